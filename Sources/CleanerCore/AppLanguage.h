@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The user-interface language the user picked; `system` follows the system's preferred languages.
+enum class AppLanguage { system, chinese, english };
+
+QString rawValue(AppLanguage language);
+std::optional<AppLanguage> appLanguageFromRawValue(const QString& text);
+QList<AppLanguage> allAppLanguages();
+QString displayName(AppLanguage language);
+
+// Chinese or English, from a list of preferred language identifiers (first "en" or "zh" wins).
+AppLanguage resolvedFromPreferredLanguages(const QStringList& identifiers);
+// The same over the system's preferred languages (QLocale::uiLanguages()).
+AppLanguage resolvedFromSystem();

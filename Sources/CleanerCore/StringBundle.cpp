@@ -1,0 +1,10 @@
+#include "StringBundle.h"
+
+QString StringBundle::tablePath() const
+{
+    if (language.isEmpty())
+        return {};
+    QString file = language;
+    file.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return directory + QLatin1Char('/') + module + QLatin1Char('_') + file + QStringLiteral(".qm");
+}

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the application.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh
+exec build/Sources/BrimwellApp/Brimwell "$@"
