@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Name, capacity and free space of the volume that holds a file.
+struct DiskSpace
+{
+    QString volumeName;
+    qint64 total = 0;
+    qint64 available = 0;
+
+    // total - available, never below 0.
+    qint64 used() const;
+
+    bool operator==(const DiskSpace&) const = default;
+
+    // The volume holding `path`, or nothing when it cannot be read.
+    static std::optional<DiskSpace> current(const QString& path);
+
+    // Builds the record from the volume's raw values: absent when the total is missing or below
+    // 1 byte or the important-usage capacity is missing; an empty or missing name becomes the
+    // localized "启动磁盘"; `available` is clamped to `total`.
+    static std::optional<DiskSpace> make(const std::optional<QString>& name, std::optional<qint64> total,
+                                         std::optional<qint64> importantAvailable);
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The program's text formatters.
+namespace Formatting {
+
+// A byte count in decimal units: "Zero KB", "1 byte", "999 bytes", "1 KB", "1.5 MB", "1.23 GB".
+QString bytes(qint64 count);
+
+// The relative age of `since` seen from `now` ("今天", "昨天", "3 天前", ...), looked up whole.
+QString age(const QDateTime& since, const QDateTime& now);
+
+} // namespace Formatting

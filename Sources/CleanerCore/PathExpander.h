@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Turns a rule's path pattern into the existing items it names.
+// Patterns are absolute paths that may start with "~", "$TMPDIR" or "$DARWIN_CACHE" and whose
+// components may hold the wildcards "*", "?" and "[...]".
+namespace PathExpander {
+
+// Replaces a leading "$TMPDIR" (the per-user temporary folder) or "$DARWIN_CACHE" (its sibling
+// folder "C"), then expands a leading "~" to the home folder.
+QString resolve(const QString& pattern);
+
+// The absolute paths of existing items the pattern names, in directory listing order nested by
+// parent; nothing sorted or de-duplicated. Symbolic links count when their target exists.
+QList<QString> expand(const QString& pattern);
+
+} // namespace PathExpander
