@@ -1,0 +1,27 @@
+#pragma once
+
+#include "CleanMethod.h"
+#include "CleanResult.h"
+#include "ScanEntry.h"
+
+#include <QList>
+#include <QString>
+
+// Removes scanned entries from disk, one after another on the calling thread.
+namespace Cleaner {
+
+// Tries every entry exactly once, in order; a failure never stops the rest. With `dryRun` nothing on
+// disk is touched and every entry counts as removed. `freedBytes` sums the scanned sizes.
+CleanResult clean(const QList<ScanEntry>& entries, CleanMethod method, bool dryRun = false);
+
+// Moves a file or folder to the user's Trash. The trash folders are created first, and a move that
+// did not land in an absolute location counts as a failure. On failure, `errorMessage` (when given)
+// receives the system's reason.
+bool moveToTrash(const QString& path, QString* errorMessage = nullptr);
+
+// Removes a file, or a folder with everything in it, permanently. Never follows a symbolic link: a
+// link given as `path` is itself removed and its target stays; links inside a folder are removed as
+// links. On failure, `errorMessage` (when given) receives the system's reason.
+bool removeItem(const QString& path, QString* errorMessage = nullptr);
+
+} // namespace Cleaner

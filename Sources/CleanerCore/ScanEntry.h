@@ -1,0 +1,27 @@
+#pragma once
+
+#include "EntryLabel.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+// One found item: its absolute path, its size in bytes and an optional row label.
+struct ScanEntry
+{
+    // The absolute path text of the item (for Docker usage rows a made-up path below the disk image's
+    // folder).
+    QString url;
+    qint64 size = 0;
+    // Shown instead of the file name; absent for items found by path patterns.
+    std::optional<EntryLabel> label;
+
+    // The entry's identity and the key of every selection.
+    QString id() const { return url; }
+
+    bool operator==(const ScanEntry&) const = default;
+};
+
+// Feeds the path, the size, then whether a label is present and the label.
+size_t qHash(const ScanEntry& entry, size_t seed = 0) noexcept;
