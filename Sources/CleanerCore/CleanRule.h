@@ -26,8 +26,8 @@ struct CleanRule
     bool exclusiveSizeOnly = false;
 
     CleanRule() = default;
-    CleanRule(QString id, QString name, Category category, QStringList paths, SafetyLevel safety, QString note,
-              bool exclusiveSizeOnly = false);
+    CleanRule(QString id, QString name, Category category, QStringList paths, SafetyLevel safety,
+              QString note, bool exclusiveSizeOnly = false);
 
     // The name and note in the effective language, looked up on every call.
     QString name() const;
