@@ -1,0 +1,70 @@
+#include "EntryLabel.h"
+
+#include "CoreText.h"
+#include "Localization.h"
+
+#include <QHashFunctions>
+
+EntryLabel EntryLabel::dockerUsage(DockerUsageKind kind, const QString& count,
+                                   const std::optional<QString>& reclaimable)
+{
+    return EntryLabel{DockerUsage{kind, count, reclaimable}};
+}
+
+EntryLabel EntryLabel::literal(const QString& text)
+{
+    return EntryLabel{Literal{text}};
+}
+
+EntryLabel EntryLabel::dockerOther()
+{
+    return EntryLabel{DockerOther{}};
+}
+
+namespace {
+
+// A text whose key holds a variable part: the whole text is looked up first; a table without it
+// falls back to the format key, so no untranslated fragment shows in another language.
+QString lookupWhole(const QString& whole, const QString& format, const QStringList& arguments)
+{
+    const QString translated = coreText(whole);
+    if (translated != whole)
+        return translated;
+    return Localization::fill(coreText(format), arguments);
+}
+
+} // namespace
+
+QString EntryLabel::text() const
+{
+    if (const auto* usage = std::get_if<DockerUsage>(&value)) {
+        // "<kind> <count> 个", built from the already localized kind name.
+        const QString name = displayName(usage->kind);
+        QString text = lookupWhole(name + QLatin1Char(' ') + usage->count + QStringLiteral(" 个"),
+                                   QStringLiteral("%@ %@ 个"), {name, usage->count});
+        if (usage->reclaimable) {
+            text += QStringLiteral(" · ") + lookupWhole(QStringLiteral("可回收 ") + *usage->reclaimable,
+                                                        QStringLiteral("可回收 %@"), {*usage->reclaimable});
+        }
+        return text;
+    }
+    if (const auto* literal = std::get_if<Literal>(&value))
+        return literal->text;
+    return coreText(QStringLiteral("系统与其他"));
+}
+
+size_t qHash(const EntryLabel& label, size_t seed) noexcept
+{
+    QtPrivate::QHashCombine combine;
+    seed = combine(seed, label.value.index());
+    if (const auto* usage = std::get_if<EntryLabel::DockerUsage>(&label.value)) {
+        seed = combine(seed, rawValue(usage->kind));
+        seed = combine(seed, usage->count);
+        seed = combine(seed, usage->reclaimable.has_value());
+        if (usage->reclaimable)
+            seed = combine(seed, *usage->reclaimable);
+    } else if (const auto* literal = std::get_if<EntryLabel::Literal>(&label.value)) {
+        seed = combine(seed, literal->text);
+    }
+    return seed;
+}
