@@ -4,6 +4,70 @@
 <context>
     <name>CleanerCore</name>
     <message>
+        <source>镜像</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>容器</source>
+        <translation>Containers</translation>
+    </message>
+    <message>
+        <source>数据卷</source>
+        <translation>Volumes</translation>
+    </message>
+    <message>
+        <source>构建缓存</source>
+        <translation>Build Cache</translation>
+    </message>
+    <message>
+        <source>系统与其他</source>
+        <translation>System &amp; Other</translation>
+    </message>
+    <message>
+        <source>%@ %@ 个</source>
+        <translation>%@ %@</translation>
+    </message>
+    <message>
+        <source>可回收 %@</source>
+        <translation>%@ reclaimable</translation>
+    </message>
+    <message>
+        <source>未使用镜像</source>
+        <translation>Unused Images</translation>
+    </message>
+    <message>
+        <source>删除未被任何容器引用的镜像,需要时重新拉取</source>
+        <translation>Removes images no container refers to; pulled again when needed</translation>
+    </message>
+    <message>
+        <source>已停止容器</source>
+        <translation>Stopped Containers</translation>
+    </message>
+    <message>
+        <source>删除所有已退出的容器</source>
+        <translation>Removes every container that has exited</translation>
+    </message>
+    <message>
+        <source>未使用数据卷</source>
+        <translation>Unused Volumes</translation>
+    </message>
+    <message>
+        <source>删除未被容器挂载的数据卷,卷内数据(如数据库)永久丢失</source>
+        <translation>Removes volumes no container mounts; the data in them (such as databases) is lost for good</translation>
+    </message>
+    <message>
+        <source>docker builder prune,下次构建时重新生成</source>
+        <translation>docker builder prune; regenerated on the next build</translation>
+    </message>
+    <message>
+        <source>未被容器使用</source>
+        <translation>Not used by any container</translation>
+    </message>
+    <message>
+        <source>未被容器挂载</source>
+        <translation>Not mounted by any container</translation>
+    </message>
+    <message>
         <source>DerivedData 编译产物</source>
         <translation>DerivedData Build Products</translation>
     </message>
