@@ -1,0 +1,125 @@
+#include "PathExpander.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr QLatin1StringView temporaryPlaceholder("$TMPDIR");
+constexpr QLatin1StringView cachePlaceholder("$DARWIN_CACHE");
+
+// The per-user temporary folder, ending in "/".
+QString temporaryFolder()
+{
+    QString folder = QDir::tempPath();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+// `path` without its last component and without a trailing "/" ("/a/b/T/" gives "/a/b").
+QString deletingLastPathComponent(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QString();
+    if (slash == 0)
+        return QStringLiteral("/");
+    return path.left(slash);
+}
+
+QString expandingTilde(const QString& path)
+{
+    if (path == QLatin1String("~"))
+        return QDir::homePath();
+    if (path.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
+QString appendingComponent(const QString& parent, const QString& component)
+{
+    if (parent.endsWith(QLatin1Char('/')))
+        return parent + component;
+    return parent + QLatin1Char('/') + component;
+}
+
+bool isWildcard(const QString& piece)
+{
+    return piece.contains(QLatin1Char('*')) || piece.contains(QLatin1Char('?')) ||
+           piece.contains(QLatin1Char('['));
+}
+
+// The children of `directory` whose names match `piece`, in the order the directory lists them.
+// Hidden entries are listed too; with FNM_PERIOD a wildcard never matches a leading ".".
+void appendMatchingChildren(const QString& directory, const QByteArray& piece, QList<QString>& into)
+{
+    DIR* stream = ::opendir(QFile::encodeName(directory).constData());
+    if (!stream)
+        return;
+    while (const dirent* entry = ::readdir(stream)) {
+        const char* name = entry->d_name;
+        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
+            continue;
+        if (::fnmatch(piece.constData(), name, FNM_PERIOD) == 0)
+            into.append(appendingComponent(directory, QFile::decodeName(name)));
+    }
+    ::closedir(stream);
+}
+
+bool existsFollowingLinks(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+} // namespace
+
+namespace PathExpander {
+
+QString resolve(const QString& pattern)
+{
+    QString path = pattern;
+    if (pattern.startsWith(temporaryPlaceholder)) {
+        path = temporaryFolder() + pattern.mid(temporaryPlaceholder.size());
+    } else if (pattern.startsWith(cachePlaceholder)) {
+        path = deletingLastPathComponent(temporaryFolder()) + QStringLiteral("/C") +
+               pattern.mid(cachePlaceholder.size());
+    }
+    return expandingTilde(path);
+}
+
+QList<QString> expand(const QString& pattern)
+{
+    const QStringList pieces = resolve(pattern).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QList<QString> candidates{QStringLiteral("/")};
+    for (const QString& piece : pieces) {
+        QList<QString> next;
+        if (isWildcard(piece)) {
+            const QByteArray encoded = QFile::encodeName(piece);
+            for (const QString& candidate : std::as_const(candidates))
+                appendMatchingChildren(candidate, encoded, next);
+        } else {
+            next.reserve(candidates.size());
+            for (const QString& candidate : std::as_const(candidates))
+                next.append(appendingComponent(candidate, piece));
+        }
+        if (next.isEmpty())
+            return {};
+        candidates = std::move(next);
+    }
+    QList<QString> existing;
+    for (const QString& candidate : std::as_const(candidates)) {
+        if (existsFollowingLinks(candidate))
+            existing.append(candidate);
+    }
+    return existing;
+}
+
+} // namespace PathExpander
