@@ -1,0 +1,33 @@
+#include "DiskSpace.h"
+
+#include "CoreText.h"
+
+#include <QStorageInfo>
+#include <algorithm>
+
+qint64 DiskSpace::used() const
+{
+    return std::max<qint64>(0, total - available);
+}
+
+std::optional<DiskSpace> DiskSpace::make(const std::optional<QString>& name, std::optional<qint64> total,
+                                         std::optional<qint64> importantAvailable)
+{
+    if (!total || *total < 1 || !importantAvailable)
+        return std::nullopt;
+    DiskSpace space;
+    space.volumeName = name && !name->isEmpty() ? *name : coreText(QStringLiteral("启动磁盘"));
+    space.total = *total;
+    space.available = std::min(*total, *importantAvailable);
+    return space;
+}
+
+std::optional<DiskSpace> DiskSpace::current(const QString& path)
+{
+    const QStorageInfo volume(path);
+    if (!volume.isValid() || !volume.isReady())
+        return std::nullopt;
+    const qint64 total = volume.bytesTotal();
+    const qint64 available = volume.bytesAvailable();
+    return make(volume.name(), total, available < 0 ? std::nullopt : std::optional<qint64>(available));
+}
