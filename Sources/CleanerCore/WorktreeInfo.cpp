@@ -1,0 +1,6 @@
+#include "WorktreeInfo.h"
+
+bool WorktreeInfo::isRisky() const
+{
+    return dirtyFiles > 0 || orphanCommits > 0;
+}
