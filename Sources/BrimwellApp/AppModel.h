@@ -1,0 +1,396 @@
+#pragma once
+
+// The observable state of one window: scan results, the selection of entries, the navigation route,
+// the progress and guard flags of every long operation, the lists the rule page loads on demand and
+// the outcome of the last user operation. One instance per window (RootView.qml creates it as
+// `AppModel { id: appModel }`); used on the UI thread only.
+//
+// Observation. Every stored field but `scanRules` has its own NOTIFY signal. A setter emits only when
+// the value really changes, except `results`, `dockerInventory` and `worktrees`, which always emit;
+// changes made in place (inserting into or removing from a set, replacing or appending a result,
+// removing list elements, incrementing the counter) always emit. Derived values have signals of their
+// own that are emitted together with every field they read:
+//   totalsChanged          totalBytes, directlyCleanableBytes, categoryBytesView   (results)
+//   selectionTotalsChanged selectedBytes, selectedEntryCount                       (results, selection)
+//   visibleGroupsChanged   visibleGroupsView                  (results, showEmptyRules, selection, collapsed)
+//   resultsViewChanged     resultsView                                             (results, selection)
+//   scannedRuleCountChanged also stands for scanProgressText.
+//
+// Animated changes. Some changes run in the window's standard spring (selection toggles, expanding
+// and collapsing a group, results arriving or being refined, the Docker inventory, the worktree list
+// after a removal, the session list after a removal, route changes from the list and back buttons);
+// others do not (worktree snapshots, pruning or clearing the selection, the first session load,
+// route changes from the chart). The property `animating` is true exactly while the model emits the
+// notifications of an animated change: it turns true (animatingChanged) before the change's first
+// signal and false (animatingChanged) after its last one. A QML Behavior that should follow the
+// spring writes `enabled: appModel.animating`, which QML evaluates when the animated property
+// changes, that is while the flag is set. A view can run its own change of model state in the spring
+// with `appModel.withSpring(function() { ... })`, and the route invokables take an `animated` flag.
+//
+// Background work runs on QThreadPool tasks that call only the cleaning core; their values come back
+// to the model through queued calls on the UI thread, guarded against a model that is gone. The
+// model never cancels its own jobs.
+
+#include "ActionSummary.h"
+#include "CleanMethod.h"
+#include "CleanRule.h"
+#include "DiskSpace.h"
+#include "DockerInventory.h"
+#include "DockerItem.h"
+#include "DockerPruneTarget.h"
+#include "MaintenanceCommand.h"
+#include "Route.h"
+#include "RuleScanResult.h"
+#include "RuleSelection.h"
+#include "ScanEntry.h"
+#include "VisibleGroup.h"
+#include "WorktreeInfo.h"
+
+#include <QJSValue>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    // Stored fields, for QML.
+    Q_PROPERTY(QVariantList resultsView READ resultsView NOTIFY resultsViewChanged)
+    Q_PROPERTY(QStringList selectedEntryIDsView READ selectedEntryIDsView NOTIFY selectedEntryIDsChanged)
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
+    Q_PROPERTY(bool hasLastSummary READ hasLastSummary NOTIFY lastSummaryChanged)
+    Q_PROPERTY(QString lastSummaryText READ lastSummaryText NOTIFY lastSummaryChanged)
+    // "overview", "category" or "rule"; the value is the category's text value or the rule id.
+    Q_PROPERTY(QString routeKind READ routeKind NOTIFY routeChanged)
+    Q_PROPERTY(QString routeValue READ routeValue NOTIFY routeChanged)
+    Q_PROPERTY(bool showEmptyRules READ showEmptyRules WRITE setShowEmptyRules NOTIFY showEmptyRulesChanged)
+    // The prune target's text value, empty while no prune runs.
+    Q_PROPERTY(QString pruningTargetRaw READ pruningTargetRaw NOTIFY pruningTargetChanged)
+    Q_PROPERTY(bool hasDockerInventory READ hasDockerInventory NOTIFY dockerInventoryChanged)
+    Q_PROPERTY(bool isLoadingInventory READ isLoadingInventory NOTIFY isLoadingInventoryChanged)
+    Q_PROPERTY(qlonglong scannedRuleCount READ scannedRuleCount NOTIFY scannedRuleCountChanged)
+    // {present, volumeName, total, available, used} (sizes as numbers).
+    Q_PROPERTY(QVariantMap diskSpaceView READ diskSpaceView NOTIFY diskSpaceChanged)
+    // Text values of the collapsed categories, in group order.
+    Q_PROPERTY(
+        QStringList collapsedCategoriesView READ collapsedCategoriesView NOTIFY collapsedCategoriesChanged)
+    Q_PROPERTY(bool hasWorktrees READ hasWorktrees NOTIFY worktreesChanged)
+    // [{id, path, repoName, parentRepo, branch ("" when absent), hasBranch, size (-1 unmeasured),
+    //   measured, lastModified (date or undefined), dirtyFiles, orphanCommits, hasRemote, isRisky}]
+    Q_PROPERTY(QVariantList worktreesView READ worktreesView NOTIFY worktreesChanged)
+    Q_PROPERTY(bool isLoadingWorktrees READ isLoadingWorktrees NOTIFY isLoadingWorktreesChanged)
+    // Empty while absent.
+    Q_PROPERTY(QString removingWorktreeID READ removingWorktreeIDText NOTIFY removingWorktreeIDChanged)
+    Q_PROPERTY(bool isStartingOrbStack READ isStartingOrbStack NOTIFY isStartingOrbStackChanged)
+    // Empty while absent.
+    Q_PROPERTY(QString runningCommandRuleID READ runningCommandRuleIDText NOTIFY runningCommandRuleIDChanged)
+    Q_PROPERTY(bool isRefiningOrbStack READ isRefiningOrbStack NOTIFY isRefiningOrbStackChanged)
+    Q_PROPERTY(bool hasTopSessions READ hasTopSessions NOTIFY topSessionsChanged)
+    // [{id, url, size, label}] (label: the entry label's text, "" when it has none).
+    Q_PROPERTY(QVariantList topSessionsView READ topSessionsView NOTIFY topSessionsChanged)
+    Q_PROPERTY(bool isLoadingTopSessions READ isLoadingTopSessions NOTIFY isLoadingTopSessionsChanged)
+
+    // Derived values, for QML (byte counts as doubles, exact below 2^53).
+    Q_PROPERTY(QString scanProgressText READ scanProgressText NOTIFY scannedRuleCountChanged)
+    Q_PROPERTY(double totalBytes READ totalBytesValue NOTIFY totalsChanged)
+    Q_PROPERTY(double directlyCleanableBytes READ directlyCleanableBytesValue NOTIFY totalsChanged)
+    // Category text value → bytes, for every category.
+    Q_PROPERTY(QVariantMap categoryBytesView READ categoryBytesView NOTIFY totalsChanged)
+    Q_PROPERTY(double selectedBytes READ selectedBytesValue NOTIFY selectionTotalsChanged)
+    Q_PROPERTY(qlonglong selectedEntryCount READ selectedEntryCount NOTIFY selectionTotalsChanged)
+    // [{category (text value), name, total, totalText, summary, collapsed, results: [result map]}]
+    // where a result map is the one of resultsView.
+    Q_PROPERTY(QVariantList visibleGroupsView READ visibleGroupsView NOTIFY visibleGroupsChanged)
+
+    // True while the notifications of a change that runs in the standard spring are emitted.
+    Q_PROPERTY(bool animating READ animating NOTIFY animatingChanged)
+
+public:
+    explicit AppModel(QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // ---- Stored fields (C++) ----
+    const QList<RuleScanResult>& results() const { return m_results; }
+    const QSet<QString>& selectedEntryIDs() const { return m_selectedEntryIDs; }
+    bool isBusy() const { return m_isBusy; }
+    const std::optional<ActionSummary>& lastSummary() const { return m_lastSummary; }
+    const Route& route() const { return m_route; }
+    void setRoute(const Route& route);
+    bool showEmptyRules() const { return m_showEmptyRules; }
+    void setShowEmptyRules(bool on);
+    std::optional<DockerPruneTarget> pruningTarget() const { return m_pruningTarget; }
+    const std::optional<DockerInventory>& dockerInventory() const { return m_dockerInventory; }
+    bool isLoadingInventory() const { return m_isLoadingInventory; }
+    const QList<CleanRule>& scanRules() const { return m_scanRules; }
+    qint64 scannedRuleCount() const { return m_scannedRuleCount; }
+    const std::optional<DiskSpace>& diskSpace() const { return m_diskSpace; }
+    const QSet<CleanRule::Category>& collapsedCategories() const { return m_collapsedCategories; }
+    const std::optional<QList<WorktreeInfo>>& worktrees() const { return m_worktrees; }
+    bool isLoadingWorktrees() const { return m_isLoadingWorktrees; }
+    const std::optional<QString>& removingWorktreeID() const { return m_removingWorktreeID; }
+    bool isStartingOrbStack() const { return m_isStartingOrbStack; }
+    const std::optional<QString>& runningCommandRuleID() const { return m_runningCommandRuleID; }
+    bool isRefiningOrbStack() const { return m_isRefiningOrbStack; }
+    const std::optional<QList<ScanEntry>>& pendingOrbStackDiskEntries() const
+    {
+        return m_pendingOrbStackDiskEntries;
+    }
+    const std::optional<QList<ScanEntry>>& topSessions() const { return m_topSessions; }
+    bool isLoadingTopSessions() const { return m_isLoadingTopSessions; }
+
+    // ---- Derived values (computed on every read) ----
+    QString scanProgressText() const;
+    qint64 totalBytes() const;
+    qint64 directlyCleanableBytes() const;
+    qint64 selectedBytes() const;
+    qint64 selectedEntryCount() const;
+    qint64 categoryBytes(CleanRule::Category category) const;
+    std::optional<RuleScanResult> result(const QString& id) const;
+    RuleSelection selection(const RuleScanResult& result) const;
+    QList<VisibleGroup> visibleGroups() const;
+
+    // ---- Selection and expansion ----
+    void toggleRule(const RuleScanResult& result);
+    void toggleEntry(const RuleScanResult& result, const QString& entryID);
+    void toggleExpansion(CleanRule::Category category);
+
+    // ---- Scan pipeline ----
+    Q_INVOKABLE void scan();
+    void rescanRules(const QSet<QString>& ruleIDs);
+    Q_INVOKABLE void refineOrbStackIfNeeded(bool force = false);
+    // Runs discovery unless it is not needed or already running; `done` is called when this call's
+    // discovery has ended, or at once when none was started by it.
+    void discoverWorktrees(bool force, std::function<void()> done = {});
+
+    // ---- Clean ----
+    void clean(CleanMethod method);
+
+    // ---- Worktrees, maintenance, OrbStack start, Docker, devices, models and sessions ----
+    // (defined in AppModelActions.cpp)
+    void loadWorktrees(bool force);
+    void removeWorktree(const WorktreeInfo& worktree);
+    void runMaintenance(const MaintenanceCommand& command);
+    void startOrbStack();
+    void loadDockerInventory(bool force);
+    void prune(DockerPruneTarget target);
+    void deleteDockerItem(const DockerItem& item);
+    void deleteSimulator(const ScanEntry& entry);
+    void deleteOllamaModel(const ScanEntry& entry);
+    void deleteClaudeSessions(const ScanEntry& entry);
+    void loadTopSessions(const QString& ruleID);
+    void deleteSessionFile(const ScanEntry& entry, const QString& ruleID);
+    void deleteSessionFiles(const QList<ScanEntry>& entries, const QString& ruleID);
+
+    // ---- QML-facing layer ----
+    QVariantList resultsView() const;
+    QStringList selectedEntryIDsView() const;
+    bool hasLastSummary() const { return m_lastSummary.has_value(); }
+    QString lastSummaryText() const;
+    QString routeKind() const;
+    QString routeValue() const;
+    QString pruningTargetRaw() const;
+    bool hasDockerInventory() const { return m_dockerInventory.has_value(); }
+    QVariantMap diskSpaceView() const;
+    QStringList collapsedCategoriesView() const;
+    bool hasWorktrees() const { return m_worktrees.has_value(); }
+    QVariantList worktreesView() const;
+    QString removingWorktreeIDText() const { return m_removingWorktreeID.value_or(QString()); }
+    QString runningCommandRuleIDText() const { return m_runningCommandRuleID.value_or(QString()); }
+    bool hasTopSessions() const { return m_topSessions.has_value(); }
+    QVariantList topSessionsView() const;
+    double totalBytesValue() const { return double(totalBytes()); }
+    double directlyCleanableBytesValue() const { return double(directlyCleanableBytes()); }
+    QVariantMap categoryBytesView() const;
+    double selectedBytesValue() const { return double(selectedBytes()); }
+    QVariantList visibleGroupsView() const;
+    bool animating() const { return m_animationDepth > 0; }
+
+    // One result as resultsView lists it ({} for an unknown id): {id, name, note, category, safety,
+    // reportOnly, total, totalText, selection, selectedCount, patterns, entries: [{id, url, size,
+    // sizeText, label, selected}]}.
+    Q_INVOKABLE QVariantMap resultView(const QString& ruleID) const;
+    Q_INVOKABLE void toggleRuleById(const QString& ruleID);
+    Q_INVOKABLE void toggleEntryById(const QString& ruleID, const QString& entryID);
+    Q_INVOKABLE void toggleExpansionByRaw(const QString& category);
+    Q_INVOKABLE void showOverview(bool animated = true);
+    Q_INVOKABLE void showCategory(const QString& category, bool animated = true);
+    Q_INVOKABLE void showRule(const QString& ruleID, bool animated = true);
+    // "trash" or "delete"; anything else does nothing.
+    Q_INVOKABLE void clean(const QString& method);
+    // Runs `change` (a function) with `animating` set, so its model changes follow the spring.
+    Q_INVOKABLE void withSpring(const QJSValue& change);
+
+signals:
+    void resultsChanged();
+    void selectedEntryIDsChanged();
+    void isBusyChanged();
+    void lastSummaryChanged();
+    void routeChanged();
+    void showEmptyRulesChanged();
+    void pruningTargetChanged();
+    void dockerInventoryChanged();
+    void isLoadingInventoryChanged();
+    void scannedRuleCountChanged();
+    void diskSpaceChanged();
+    void collapsedCategoriesChanged();
+    void worktreesChanged();
+    void isLoadingWorktreesChanged();
+    void removingWorktreeIDChanged();
+    void isStartingOrbStackChanged();
+    void runningCommandRuleIDChanged();
+    void isRefiningOrbStackChanged();
+    void pendingOrbStackDiskEntriesChanged();
+    void topSessionsChanged();
+    void isLoadingTopSessionsChanged();
+
+    void totalsChanged();
+    void selectionTotalsChanged();
+    void visibleGroupsChanged();
+    void resultsViewChanged();
+    void animatingChanged();
+
+private:
+    // Sets `animating` for its lifetime (nestable).
+    class SpringScope
+    {
+    public:
+        explicit SpringScope(AppModel* model);
+        ~SpringScope();
+        SpringScope(const SpringScope&) = delete;
+        SpringScope& operator=(const SpringScope&) = delete;
+
+    private:
+        AppModel* m_model;
+    };
+    friend class SpringScope;
+
+    // Runs `work` on the global pool at `priority` and hands its value to `done` on the UI thread,
+    // unless the model is gone by then.
+    template <typename Work, typename Done> void runInBackground(int priority, Work work, Done done);
+
+    // Scan pipeline steps.
+    void apply(const RuleScanResult& result);
+    void applyWorktreeEntries();
+    void pruneSelection();
+    void consumeScan(const QList<CleanRule>& rules, std::function<void(const RuleScanResult&)> onResult,
+                     std::function<void()> onFinished);
+    void consumeWorktreeUpdates(std::function<void(const QList<WorktreeInfo>&)> onSnapshot,
+                                std::function<void()> onFinished);
+    void finishFullScanIfDone();
+
+    // Setters of the stored fields, following the notification rules (emit on a real change; always
+    // for results, dockerInventory and worktrees).
+    void setResults(const QList<RuleScanResult>& results);
+    void setSelectedEntryIDs(const QSet<QString>& ids);
+    void setIsBusy(bool busy);
+    void setLastSummary(const std::optional<ActionSummary>& summary);
+    void setPruningTarget(std::optional<DockerPruneTarget> target);
+    void setDockerInventory(const std::optional<DockerInventory>& inventory);
+    void setIsLoadingInventory(bool loading);
+    void setScannedRuleCount(qint64 count);
+    void setDiskSpace(const std::optional<DiskSpace>& space);
+    void setCollapsedCategories(const QSet<CleanRule::Category>& categories);
+    void setWorktrees(const std::optional<QList<WorktreeInfo>>& worktrees);
+    void setIsLoadingWorktrees(bool loading);
+    void setRemovingWorktreeID(const std::optional<QString>& id);
+    void setIsStartingOrbStack(bool starting);
+    void setRunningCommandRuleID(const std::optional<QString>& id);
+    void setIsRefiningOrbStack(bool refining);
+    void setPendingOrbStackDiskEntries(const std::optional<QList<ScanEntry>>& entries);
+    void setTopSessions(const std::optional<QList<ScanEntry>>& sessions);
+    void setIsLoadingTopSessions(bool loading);
+
+    // In-place changes (always notify).
+    void replaceOrAppendResult(const RuleScanResult& result);
+    void incrementScannedRuleCount();
+    void removeWorktreesWithPath(const QString& path);
+    void removeTopSessionsWithPaths(const QSet<QString>& paths);
+
+    // Signal groups of the derived values.
+    void emitResultsDerived();
+    void emitSelectionDerived();
+
+    // Issue-8 helpers shared with the actions file.
+    void refreshTopSessions(const QString& ruleID, std::function<void()> done = {});
+
+    // Stored fields, in order.
+    QList<RuleScanResult> m_results;                              // 1
+    QSet<QString> m_selectedEntryIDs;                             // 2
+    bool m_isBusy = false;                                        // 3
+    std::optional<ActionSummary> m_lastSummary;                   // 4
+    Route m_route = Route::overview();                            // 5
+    bool m_showEmptyRules = false;                                // 6
+    std::optional<DockerPruneTarget> m_pruningTarget;             // 7
+    std::optional<DockerInventory> m_dockerInventory;             // 8
+    bool m_isLoadingInventory = false;                            // 9
+    QList<CleanRule> m_scanRules;                                 // 10
+    qint64 m_scannedRuleCount = 0;                                // 11
+    std::optional<DiskSpace> m_diskSpace;                         // 12
+    QSet<CleanRule::Category> m_collapsedCategories;              // 13
+    std::optional<QList<WorktreeInfo>> m_worktrees;               // 14
+    bool m_isLoadingWorktrees = false;                            // 15
+    std::optional<QString> m_removingWorktreeID;                  // 16
+    bool m_isStartingOrbStack = false;                            // 17
+    std::optional<QString> m_runningCommandRuleID;                // 18
+    bool m_isRefiningOrbStack = false;                            // 19
+    std::optional<QList<ScanEntry>> m_pendingOrbStackDiskEntries; // 20
+    std::optional<QList<ScanEntry>> m_topSessions;                // 21
+    bool m_isLoadingTopSessions = false;                          // 22
+
+    // Bookkeeping of the running full scan: both the rule stream and discovery must end.
+    bool m_fullScanRulesDone = true;
+    bool m_fullScanDiscoveryDone = true;
+    int m_animationDepth = 0;
+};
+
+// Priorities of background tasks on the global pool.
+namespace AppModelPriority {
+inline constexpr int userInitiated = 2;
+inline constexpr int utility = 0;
+} // namespace AppModelPriority
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <type_traits>
+#include <utility>
+
+template <typename Work, typename Done> void AppModel::runInBackground(int priority, Work work, Done done)
+{
+    QPointer<AppModel> self(this);
+    QThreadPool::globalInstance()->start(
+        [self, work = std::move(work), done = std::move(done)]() mutable {
+            if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
+                work();
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [self, done]() mutable {
+                        if (self)
+                            done();
+                    },
+                    Qt::QueuedConnection);
+            } else {
+                auto value = work();
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [self, done, value = std::move(value)]() mutable {
+                        if (self)
+                            done(std::move(value));
+                    },
+                    Qt::QueuedConnection);
+            }
+        },
+        priority);
+}
