@@ -146,13 +146,20 @@ private slots:
                                "gitdir: /x/\xff\xfe/.git/worktrees/invalid\n");
         TestSupport::writeFile(at(".codex/worktrees/README"), "not a folder\n");
 
+        // gamma lies in a folder whose seeds are ignored, so its worktree must stay unseen.
+        QVERIFY(makeRepository(at("Library/Application Support/gamma")));
+        QVERIFY(git(at("Library/Application Support/gamma"),
+                    {"worktree", "add", "-q", "-b", "hidden", at("wt/gamma-hidden")}));
+
         // Codex's database and Claude Code's logs name alpha several times, plus seeds to ignore.
         QStringList rows{alpha,
                          alpha,
                          "/",
                          m_home->path(),
                          "/tmp/x",
-                         at("Library/Application Support"),
+                         at("Library/Application Support/gamma"),
+                         "~/Library/Application Support/gamma",
+                         "/tmp/..",
                          "relative/dir",
                          at("src/missing"),
                          at("src/solo"),
@@ -160,7 +167,6 @@ private slots:
                          at("wt/bare-wt"),
                          at("wt/alpha-dirty"),
                          at("src/alpha/sub")};
-        QVERIFY(QDir().mkpath(at("Library/Application Support")));
         QString statements = QStringLiteral("CREATE TABLE threads (id INTEGER PRIMARY KEY, cwd TEXT);"
                                             "INSERT INTO threads (cwd) VALUES (NULL);");
         for (const QString& row : rows)
@@ -195,7 +201,8 @@ private slots:
         QVERIFY(seeds.contains(at("src/alpha")));
         QCOMPARE(seeds.count(at("src/alpha")), 1);
         QVERIFY(seeds.contains(QStringLiteral("relative/dir")));
-        QVERIFY(seeds.contains(at("Library/Application Support")));
+        QVERIFY(seeds.contains(at("Library/Application Support/gamma")));
+        QVERIFY(seeds.contains(QStringLiteral("~/Library/Application Support/gamma")));
         QVERIFY(!seeds.contains(QString()));
     }
 
