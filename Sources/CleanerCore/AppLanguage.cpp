@@ -2,6 +2,7 @@
 
 #include "CoreText.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -43,6 +44,11 @@ QString displayName(AppLanguage language)
         return QStringLiteral("English");
     }
     return {};
+}
+
+size_t qHash(AppLanguage language, size_t seed) noexcept
+{
+    return qHash(rawValue(language), seed);
 }
 
 AppLanguage resolvedFromPreferredLanguages(const QStringList& identifiers)

@@ -12,6 +12,8 @@ QString rawValue(AppLanguage language);
 std::optional<AppLanguage> appLanguageFromRawValue(const QString& text);
 QList<AppLanguage> allAppLanguages();
 QString displayName(AppLanguage language);
+// Hashes by the text value.
+size_t qHash(AppLanguage language, size_t seed = 0) noexcept;
 
 // Chinese or English, from a list of preferred language identifiers (first "en" or "zh" wins).
 AppLanguage resolvedFromPreferredLanguages(const QStringList& identifiers);

@@ -8,7 +8,170 @@ class TestLocalization : public QObject
 {
     Q_OBJECT
 
+    // The settings file location is fixed on first use in a process: keep it in a fixture folder.
+    TestSupport::TemporaryHome m_home;
+
+    static void storeSetting(const QVariant& value)
+    {
+        auto settings = Localization::userDefaults();
+        if (value.isValid())
+            settings->setValue(QLatin1String(Localization::languageSettingKey), value);
+        else
+            settings->remove(QLatin1String(Localization::languageSettingKey));
+        settings->sync();
+    }
+
 private slots:
+    void cleanup() { Localization::setLanguage(AppLanguage::system); }
+
+    void rawValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected"); // -1: absent
+        QTest::newRow("system") << "system" << int(AppLanguage::system);
+        QTest::newRow("zh-Hans") << "zh-Hans" << int(AppLanguage::chinese);
+        QTest::newRow("en") << "en" << int(AppLanguage::english);
+        QTest::newRow("zh") << "zh" << -1;
+        QTest::newRow("case name") << "english" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void rawValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        const auto language = appLanguageFromRawValue(text);
+        QCOMPARE(language.has_value(), expected >= 0);
+        if (language) {
+            QCOMPARE(int(*language), expected);
+            QCOMPARE(rawValue(*language), text);
+        }
+    }
+
+    void languageDisplayNames()
+    {
+        QCOMPARE(allAppLanguages(),
+                 (QList<AppLanguage>{AppLanguage::system, AppLanguage::chinese, AppLanguage::english}));
+        Localization::setLanguage(AppLanguage::english);
+        QCOMPARE(displayName(AppLanguage::chinese), QString::fromUtf8("简体中文"));
+        QCOMPARE(displayName(AppLanguage::english), QStringLiteral("English"));
+        Localization::setLanguage(AppLanguage::chinese);
+        QCOMPARE(displayName(AppLanguage::system), QString::fromUtf8("跟随系统"));
+        QCOMPARE(displayName(AppLanguage::english), QStringLiteral("English"));
+    }
+
+    void readsStoredSetting_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<AppLanguage>("expected");
+        QTest::newRow("zh-Hans") << QVariant(QStringLiteral("zh-Hans")) << AppLanguage::chinese;
+        QTest::newRow("en") << QVariant(QStringLiteral("en")) << AppLanguage::english;
+        QTest::newRow("fr") << QVariant(QStringLiteral("fr")) << AppLanguage::system;
+        QTest::newRow("system") << QVariant(QStringLiteral("system")) << AppLanguage::system;
+        QTest::newRow("other case") << QVariant(QStringLiteral("EN")) << AppLanguage::system;
+        QTest::newRow("number") << QVariant(7) << AppLanguage::system;
+        QTest::newRow("missing") << QVariant() << AppLanguage::system;
+    }
+    void readsStoredSetting()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(AppLanguage, expected);
+        storeSetting(stored);
+        Localization::reloadFromSettings();
+        QCOMPARE(Localization::language(), expected);
+    }
+
+    void writesSetting_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QVariant>("stored"); // invalid: the key is removed
+        QTest::newRow("chinese") << AppLanguage::chinese << QVariant(QStringLiteral("zh-Hans"));
+        QTest::newRow("english") << AppLanguage::english << QVariant(QStringLiteral("en"));
+        QTest::newRow("system removes") << AppLanguage::system << QVariant();
+    }
+    void writesSetting()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(QVariant, stored);
+        storeSetting(QStringLiteral("fr"));
+        Localization::setLanguage(language);
+        QCOMPARE(Localization::language(), language);
+        auto settings = Localization::userDefaults();
+        QCOMPARE(settings->contains(QLatin1String(Localization::languageSettingKey)), stored.isValid());
+        if (stored.isValid())
+            QCOMPARE(settings->value(QLatin1String(Localization::languageSettingKey)).toString(),
+                     stored.toString());
+        // The next start reads the same choice back.
+        Localization::reloadFromSettings();
+        QCOMPARE(Localization::language(), language);
+    }
+
+    void resolvedFromPreferredLanguages_data()
+    {
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<AppLanguage>("expected");
+        QTest::newRow("english before chinese")
+            << QStringList{"fr-FR", "en-US", "zh-Hans-CN"} << AppLanguage::english;
+        QTest::newRow("traditional chinese first")
+            << QStringList{"ja-JP", "zh-Hant-TW", "en"} << AppLanguage::chinese;
+        QTest::newRow("empty") << QStringList{} << AppLanguage::chinese;
+        QTest::newRow("neither") << QStringList{"de", "fr"} << AppLanguage::chinese;
+        QTest::newRow("underscore form") << QStringList{"en_GB"} << AppLanguage::english;
+        QTest::newRow("without a code skipped") << QStringList{"", "en"} << AppLanguage::english;
+        QTest::newRow("C locale") << QStringList{"C"} << AppLanguage::chinese;
+        QTest::newRow("prefix is not a code") << QStringList{"eng", "zh-HK"} << AppLanguage::chinese;
+    }
+    void resolvedFromPreferredLanguages()
+    {
+        QFETCH(QStringList, preferred);
+        QFETCH(AppLanguage, expected);
+        QCOMPARE(::resolvedFromPreferredLanguages(preferred), expected);
+    }
+
+    void effectiveLanguageIsNeverSystem_data()
+    {
+        QTest::addColumn<AppLanguage>("chosen");
+        QTest::newRow("system") << AppLanguage::system;
+        QTest::newRow("chinese") << AppLanguage::chinese;
+        QTest::newRow("english") << AppLanguage::english;
+    }
+    void effectiveLanguageIsNeverSystem()
+    {
+        QFETCH(AppLanguage, chosen);
+        Localization::setLanguage(chosen);
+        const AppLanguage effective = Localization::effectiveLanguage();
+        QCOMPARE(effective, chosen == AppLanguage::system ? resolvedFromSystem() : chosen);
+        QVERIFY(effective != AppLanguage::system);
+    }
+
+    void coreBundleFollowsLanguage()
+    {
+        Localization::setLanguage(AppLanguage::english);
+        QCOMPARE(Localization::bundle(coreBundle()).language, QStringLiteral("en"));
+        // There is no separate Chinese table: the module bundle's keys are the Chinese texts.
+        Localization::setLanguage(AppLanguage::chinese);
+        QCOMPARE(Localization::bundle(coreBundle()), coreBundle());
+    }
+
+    void fixedCoreTexts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("system") << QString::fromUtf8("跟随系统") << "System";
+        QTest::newRow("startup disk") << QString::fromUtf8("启动磁盘") << "Startup Disk";
+        QTest::newRow("today") << QString::fromUtf8("今天") << "Today";
+        QTest::newRow("safe") << QString::fromUtf8("安全") << "Safe";
+        QTest::newRow("category") << QString::fromUtf8("系统与下载") << "System & Downloads";
+    }
+    void fixedCoreTexts()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, english);
+        Localization::setLanguage(AppLanguage::english);
+        QCOMPARE(coreText(key), english);
+        Localization::setLanguage(AppLanguage::chinese);
+        QCOMPARE(coreText(key), key);
+    }
+
     void fill_data()
     {
         QTest::addColumn<QString>("format");
