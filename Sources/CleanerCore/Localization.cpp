@@ -61,7 +61,8 @@ namespace Localization {
 std::unique_ptr<QSettings> userDefaults()
 {
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QLatin1String(settingsOrganization), QLatin1String(settingsApplication));
+                                       QLatin1String(settingsOrganization),
+                                       QLatin1String(settingsApplication));
 }
 
 AppLanguage languageFromStoredValue(const QVariant& value)

@@ -50,15 +50,15 @@ QString appendingComponent(const QString& parent, const QString& component)
     return parent + QLatin1Char('/') + component;
 }
 
-bool isWildcard(const QString& piece)
+bool isWildcard(const QString& component)
 {
-    return piece.contains(QLatin1Char('*')) || piece.contains(QLatin1Char('?')) ||
-           piece.contains(QLatin1Char('['));
+    return component.contains(QLatin1Char('*')) || component.contains(QLatin1Char('?')) ||
+           component.contains(QLatin1Char('['));
 }
 
-// The children of `directory` whose names match `piece`, in the order the directory lists them.
+// The children of `directory` whose names match `component`, in the order the directory lists them.
 // Hidden entries are listed too; with FNM_PERIOD a wildcard never matches a leading ".".
-void appendMatchingChildren(const QString& directory, const QByteArray& piece, QList<QString>& into)
+void appendMatchingChildren(const QString& directory, const QByteArray& component, QList<QString>& into)
 {
     DIR* stream = ::opendir(QFile::encodeName(directory).constData());
     if (!stream)
@@ -67,7 +67,7 @@ void appendMatchingChildren(const QString& directory, const QByteArray& piece, Q
         const char* name = entry->d_name;
         if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
             continue;
-        if (::fnmatch(piece.constData(), name, FNM_PERIOD) == 0)
+        if (::fnmatch(component.constData(), name, FNM_PERIOD) == 0)
             into.append(appendingComponent(directory, QFile::decodeName(name)));
     }
     ::closedir(stream);
@@ -97,18 +97,18 @@ QString resolve(const QString& pattern)
 
 QList<QString> expand(const QString& pattern)
 {
-    const QStringList pieces = resolve(pattern).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList components = resolve(pattern).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QList<QString> candidates{QStringLiteral("/")};
-    for (const QString& piece : pieces) {
+    for (const QString& component : components) {
         QList<QString> next;
-        if (isWildcard(piece)) {
-            const QByteArray encoded = QFile::encodeName(piece);
+        if (isWildcard(component)) {
+            const QByteArray encoded = QFile::encodeName(component);
             for (const QString& candidate : std::as_const(candidates))
                 appendMatchingChildren(candidate, encoded, next);
         } else {
             next.reserve(candidates.size());
             for (const QString& candidate : std::as_const(candidates))
-                next.append(appendingComponent(candidate, piece));
+                next.append(appendingComponent(candidate, component));
         }
         if (next.isEmpty())
             return {};
