@@ -90,8 +90,8 @@ private slots:
         QTest::newRow("literal missing") << QStringList{".npm/other"} << "~/.npm/_cacache" << QStringList{};
         QTest::newRow("star skips hidden")
             << QStringList{"d/.hidden", "d/visible", "d/.dir/"} << "~/d/*" << QStringList{"d/visible"};
-        QTest::newRow("dot piece matches hidden") << QStringList{"d/.hidden", "d/visible", "d/.dir/"}
-                                                  << "~/d/.*" << QStringList{"d/.dir", "d/.hidden"};
+        QTest::newRow("leading dot matches hidden") << QStringList{"d/.hidden", "d/visible", "d/.dir/"}
+                                                    << "~/d/.*" << QStringList{"d/.dir", "d/.hidden"};
         QTest::newRow("question mark")
             << QStringList{"d/abc", "d/ac", "d/abbc", "d/a.c"} << "~/d/a?c" << QStringList{"d/a.c", "d/abc"};
         QTest::newRow("brackets") << QStringList{"d/apple", "d/banana", "d/cherry", "d/.ab"} << "~/d/[ab]*"
