@@ -4,6 +4,22 @@
 <context>
     <name>CleanerCore</name>
     <message>
+        <source>删除 store 中不再被任何项目引用的包(官方推荐,只作用于现用版本)</source>
+        <translation>Removes packages in the store that no project references any more (officially recommended; affects only the version in use)</translation>
+    </message>
+    <message>
+        <source>清理所有旧版本安装包与过期下载</source>
+        <translation>Removes all old package versions and stale downloads</translation>
+    </message>
+    <message>
+        <source>官方方式清空 Go 构建缓存</source>
+        <translation>Empties the Go build cache the official way</translation>
+    </message>
+    <message>
+        <source>删除已失效/系统版本过时的模拟器设备,现役模拟器不受影响</source>
+        <translation>Deletes unavailable simulator devices and those with outdated system versions; simulators in use are not affected</translation>
+    </message>
+    <message>
         <source>镜像</source>
         <translation>Images</translation>
     </message>

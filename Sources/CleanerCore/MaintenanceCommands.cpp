@@ -1,0 +1,50 @@
+#include "MaintenanceCommands.h"
+
+#include "CommandRunner.h"
+#include "CoreText.h"
+
+#include <QHash>
+
+namespace {
+
+const QHash<QString, MaintenanceCommand>& registry()
+{
+    // Built once; the details keep the language in effect at that moment.
+    static const QHash<QString, MaintenanceCommand> table = [] {
+        const QList<MaintenanceCommand> commands = {
+            {QStringLiteral("pm.pnpm"), QStringLiteral("pnpm store prune"),
+             coreText(QStringLiteral("删除 store 中不再被任何项目引用的包(官方推荐,只作用于现用版本)"))},
+            {QStringLiteral("pm.homebrew"), QStringLiteral("brew cleanup --prune=all"),
+             coreText(QStringLiteral("清理所有旧版本安装包与过期下载"))},
+            {QStringLiteral("pm.go-build"), QStringLiteral("go clean -cache"),
+             coreText(QStringLiteral("官方方式清空 Go 构建缓存"))},
+            {QStringLiteral("xcode.simulator-devices"), QStringLiteral("xcrun simctl delete unavailable"),
+             coreText(QStringLiteral("删除已失效/系统版本过时的模拟器设备,现役模拟器不受影响"))},
+        };
+        QHash<QString, MaintenanceCommand> byRule;
+        for (const MaintenanceCommand& command : commands)
+            byRule.insert(command.id, command);
+        return byRule;
+    }();
+    return table;
+}
+
+} // namespace
+
+namespace MaintenanceCommands {
+
+std::optional<MaintenanceCommand> command(const QString& ruleId)
+{
+    const auto found = registry().constFind(ruleId);
+    if (found == registry().constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+bool run(const MaintenanceCommand& command, const QString& shell)
+{
+    return CommandRunner::run(shell, {QStringLiteral("-l"), QStringLiteral("-c"), command.command}, timeout)
+        .has_value();
+}
+
+} // namespace MaintenanceCommands
