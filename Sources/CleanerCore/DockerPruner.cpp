@@ -36,8 +36,8 @@ QString reclaimedSpace(const QString& output)
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
         if (!line->contains(QLatin1String("reclaimed space:")))
             continue;
-        const QStringList pieces = line->split(QLatin1Char(':'), Qt::SkipEmptyParts);
-        return trimmedOfSpacesAndTabs(pieces.last());
+        const QStringList fields = line->split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        return trimmedOfSpacesAndTabs(fields.last());
     }
     return QStringLiteral("0B");
 }

@@ -313,8 +313,8 @@ private slots:
                                                  << "3.4kB";
         QTest::newRow("case-sensitive") << "Total Reclaimed Space: 9GB\n"
                                         << "0B";
-        QTest::newRow("last colon piece") << "deleted: a\nreclaimed space: 12:30GB\n"
-                                          << "30GB";
+        QTest::newRow("last colon-separated field") << "deleted: a\nreclaimed space: 12:30GB\n"
+                                                    << "30GB";
     }
     void reclaimedSpace()
     {
