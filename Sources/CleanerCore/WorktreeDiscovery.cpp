@@ -244,7 +244,10 @@ struct Discovery
                 const qsizetype at = gitDir.indexOf(marker);
                 if (at < 0)
                     continue;
-                const QString parent = filePath(gitDir.left(at));
+                // git reads a relative "gitdir:" against the folder that holds the ".git" file.
+                const QString before = gitDir.left(at);
+                const QString parent = filePath(
+                    before.startsWith(QLatin1Char('/')) ? before : QDir::cleanPath(path + QLatin1Char('/') + before));
                 taken.insert(path);
                 candidates.append({path, parent});
                 pointerParents.append(parent);

@@ -444,6 +444,24 @@ private slots:
         QVERIFY(WorktreeDiscovery::codexSessionSeeds().isEmpty());
     }
 
+    void relativePointerFileResolvesAgainstItsFolder()
+    {
+        TestSupport::TemporaryHome home;
+        QVERIFY(home.isValid());
+        const QString repository = home.filePath("src/rel");
+        const QString worktree = home.filePath(".codex/worktrees/5555/relwt");
+        QVERIFY(makeRepository(repository));
+        QVERIFY(QDir().mkpath(home.filePath(".codex/worktrees/5555")));
+        QVERIFY(git(repository, {"worktree", "add", "-q", "-b", "rel", worktree}));
+        TestSupport::writeFile(worktree + "/.git", "gitdir: ../../../../src/rel/.git/worktrees/relwt\n");
+        QList<WorktreeInfo> last;
+        WorktreeDiscovery::discover([&](const QList<WorktreeInfo>& list) { last = list; });
+        const WorktreeInfo* info = find(last, worktree);
+        QVERIFY(info);
+        QCOMPARE(info->parentRepo, repository);
+        QCOMPARE(info->branch, std::optional<QString>(QStringLiteral("rel")));
+    }
+
     void home() { QCOMPARE(CodexWorktreeLister::home(), at(".codex/worktrees")); }
 
     void remove_data()
