@@ -121,6 +121,9 @@ bool moveToTrash(const QString& path, QString* errorMessage)
     // QFile takes the item's place in the Trash as its new name.
     const QString landed = item.fileName();
     if (landed.isEmpty() || QFileInfo(landed).isRelative()) {
+        // Not in a trash: put the item back where it was, so nothing goes missing.
+        if (!landed.isEmpty())
+            ::rename(QFile::encodeName(landed).constData(), encoded.constData());
         setError(errorMessage, EIO);
         return false;
     }

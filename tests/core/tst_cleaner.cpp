@@ -1,0 +1,241 @@
+#include "Cleaner.h"
+#include "TestSupport.h"
+
+#include <QDirIterator>
+#include <QtTest>
+
+#include <cerrno>
+
+Q_DECLARE_METATYPE(CleanMethod)
+
+namespace {
+
+bool exists(const QString& path)
+{
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+ScanEntry entry(const QString& path, qint64 size)
+{
+    return ScanEntry{path, size, std::nullopt};
+}
+
+// Adds both removal methods as the rows of a table.
+void addMethodRows()
+{
+    QTest::addColumn<CleanMethod>("method");
+    QTest::newRow("delete") << CleanMethod::delete_;
+    QTest::newRow("trash") << CleanMethod::trash;
+}
+
+// The names of the items in the home Trash.
+QStringList trashed(const TestSupport::TemporaryHome& home)
+{
+    return QDir(home.filePath(QStringLiteral(".local/share/Trash/files")))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestCleaner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyList()
+    {
+        QCOMPARE(Cleaner::clean({}, CleanMethod::delete_), CleanResult{});
+        QCOMPARE(Cleaner::clean({}, CleanMethod::trash, true), CleanResult{});
+    }
+
+    void dryRunTouchesNothing_data() { addMethodRows(); }
+    void dryRunTouchesNothing()
+    {
+        QFETCH(CleanMethod, method);
+        TestSupport::TemporaryHome home;
+        const QStringList paths{home.filePath("a.txt"), home.filePath("folder"), home.filePath("missing")};
+        TestSupport::writeFile(paths.at(0), "a");
+        TestSupport::writeFile(paths.at(1) + "/inner.txt", "b");
+        const CleanResult result = Cleaner::clean(
+            {entry(paths.at(0), 10), entry(paths.at(1), 20), entry(paths.at(2), 30)}, method, true);
+        QCOMPARE(result.removed, paths);
+        QCOMPARE(result.freedBytes, qint64(60));
+        QVERIFY(result.failures.isEmpty());
+        QVERIFY(exists(paths.at(0)));
+        QVERIFY(exists(paths.at(1) + "/inner.txt"));
+        QVERIFY(trashed(home).isEmpty());
+    }
+
+    // A missing entry is one failure with the system's reason; the others are still removed.
+    void missingEntryIsOneFailure_data() { addMethodRows(); }
+    void missingEntryIsOneFailure()
+    {
+        QFETCH(CleanMethod, method);
+        TestSupport::TemporaryHome home;
+        const QString before = home.filePath("before.txt");
+        const QString missing = home.filePath("gone/nothing.txt");
+        const QString after = home.filePath("after");
+        TestSupport::writeFile(before, "x");
+        TestSupport::writeFile(after + "/deep/file.txt", "y");
+        const CleanResult result =
+            Cleaner::clean({entry(before, 1), entry(missing, 100), entry(after, 2)}, method);
+        QCOMPARE(result.removed, (QList<QString>{before, after}));
+        QCOMPARE(result.freedBytes, qint64(3));
+        QCOMPARE(result.failures.size(), 1);
+        QCOMPARE(result.failures.at(0).url, missing);
+        QCOMPARE(result.failures.at(0).message, qt_error_string(ENOENT));
+        QVERIFY(!exists(before));
+        QVERIFY(!exists(after));
+    }
+
+    void sameEntryTwice_data() { addMethodRows(); }
+    void sameEntryTwice()
+    {
+        QFETCH(CleanMethod, method);
+        TestSupport::TemporaryHome home;
+        const QString folder = home.filePath("twice");
+        TestSupport::writeFile(folder + "/f.bin", "data");
+        const CleanResult result = Cleaner::clean({entry(folder, 40), entry(folder, 40)}, method);
+        QCOMPARE(result.removed, QList<QString>{folder});
+        QCOMPARE(result.freedBytes, qint64(40));
+        QCOMPARE(result.failures.size(), 1);
+        QCOMPARE(result.failures.at(0).url, folder);
+        QVERIFY(!result.failures.at(0).message.isEmpty());
+    }
+
+    // Removing a folder removes a file entry inside it too: that entry has vanished by its turn.
+    void entryVanishedMidClean()
+    {
+        TestSupport::TemporaryHome home;
+        const QString folder = home.filePath("cache");
+        const QString inside = folder + "/item.bin";
+        const QString other = home.filePath("other.bin");
+        TestSupport::writeFile(inside, "1");
+        TestSupport::writeFile(other, "2");
+        const CleanResult result =
+            Cleaner::clean({entry(folder, 5), entry(inside, 7), entry(other, 11)}, CleanMethod::delete_);
+        QCOMPARE(result.removed, (QList<QString>{folder, other}));
+        QCOMPARE(result.freedBytes, qint64(16));
+        QCOMPARE(result.failures, (QList<CleanResult::Failure>{{inside, qt_error_string(ENOENT)}}));
+    }
+
+    // A fresh home has no ~/.local/share: the folder must still land in the home Trash, not in a
+    // "files" folder below the working folder.
+    void trashOfFolder()
+    {
+        TestSupport::TemporaryHome home;
+        QVERIFY(!QFileInfo::exists(home.filePath(".local/share")));
+        const QString work = home.filePath("work");
+        QDir().mkpath(work);
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work));
+
+        const QString folder = home.filePath("project/node_modules");
+        TestSupport::writeFile(folder + "/pkg/index.js", "module.exports = 1;\n");
+        const CleanResult result = Cleaner::clean({entry(folder, 123456)}, CleanMethod::trash);
+        QDir::setCurrent(previous);
+
+        QCOMPARE(result.removed, QList<QString>{folder});
+        QCOMPARE(result.freedBytes, qint64(123456));
+        QVERIFY(result.failures.isEmpty());
+        QVERIFY(!exists(folder));
+        QVERIFY(!exists(work + "/files"));
+        QCOMPARE(trashed(home), QStringList{"node_modules"});
+        QVERIFY(QFileInfo::exists(home.filePath(".local/share/Trash/files/node_modules/pkg/index.js")));
+        QVERIFY(QFileInfo::exists(home.filePath(".local/share/Trash/info/node_modules.trashinfo")));
+    }
+
+    // When no home Trash can be made, the move fails and the item stays where it was.
+    void trashUnavailable()
+    {
+        TestSupport::TemporaryHome home;
+        TestSupport::writeFile(home.filePath(".local"), "not a folder");
+        const QString work = home.filePath("work");
+        QDir().mkpath(work);
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work));
+        const QString folder = home.filePath("cache");
+        TestSupport::writeFile(folder + "/data.bin", "data");
+        const CleanResult result = Cleaner::clean({entry(folder, 4)}, CleanMethod::trash);
+        QDir::setCurrent(previous);
+
+        QVERIFY(result.removed.isEmpty());
+        QCOMPARE(result.freedBytes, qint64(0));
+        QCOMPARE(result.failures.size(), 1);
+        QVERIFY(!result.failures.at(0).message.isEmpty());
+        QVERIFY(QFileInfo::exists(folder + "/data.bin"));
+        QVERIFY(!exists(work + "/files/cache"));
+    }
+
+    // An entry that is a link to a folder: the link goes, the folder stays whole.
+    void linkEntryLeavesTargetIntact_data() { addMethodRows(); }
+    void linkEntryLeavesTargetIntact()
+    {
+        QFETCH(CleanMethod, method);
+        TestSupport::TemporaryHome home;
+        const QString target = home.filePath("precious");
+        TestSupport::writeFile(target + "/keep/data.txt", "keep me");
+        const QString link = home.filePath("cache-link");
+        QVERIFY(QFile::link(target, link));
+
+        for (const QString& given : {link, link + "/"}) {
+            if (!exists(link))
+                QVERIFY(QFile::link(target, link));
+            const CleanResult result = Cleaner::clean({entry(given, 9)}, method);
+            QCOMPARE(result.removed, QList<QString>{given});
+            QVERIFY(result.failures.isEmpty());
+            QVERIFY(!exists(link));
+            QVERIFY(QFileInfo::exists(target + "/keep/data.txt"));
+        }
+    }
+
+    // A folder holding links to an outside folder and file: the links go with the folder, the
+    // outside items stay whole.
+    void innerLinksLeaveOutsideIntact_data() { addMethodRows(); }
+    void innerLinksLeaveOutsideIntact()
+    {
+        QFETCH(CleanMethod, method);
+        TestSupport::TemporaryHome home;
+        const QString outside = home.filePath("outside");
+        TestSupport::writeFile(outside + "/sub/data.txt", "keep me");
+        TestSupport::writeFile(home.filePath("lonely.txt"), "keep me too");
+        const QString folder = home.filePath("cache");
+        TestSupport::writeFile(folder + "/own.txt", "remove me");
+        QVERIFY(QFile::link(outside, folder + "/to-outside"));
+        QVERIFY(QDir().mkpath(folder + "/nested/deeper"));
+        QVERIFY(QFile::link(outside, folder + "/nested/deeper/to-outside-again"));
+        QVERIFY(QFile::link(home.filePath("lonely.txt"), folder + "/to-file"));
+
+        const CleanResult result = Cleaner::clean({entry(folder, 3)}, method);
+        QCOMPARE(result.removed, QList<QString>{folder});
+        QVERIFY(result.failures.isEmpty());
+        QVERIFY(!exists(folder));
+        QVERIFY(QFileInfo::exists(outside + "/sub/data.txt"));
+        QVERIFY(QFileInfo::exists(home.filePath("lonely.txt")));
+    }
+
+    void removeItemKinds()
+    {
+        TestSupport::TemporaryHome home;
+        const QString file = home.filePath("plain.txt");
+        TestSupport::writeFile(file, "x");
+        const QString dangling = home.filePath("dangling");
+        QVERIFY(QFile::link(home.filePath("nowhere"), dangling));
+        const QString emptyFolder = home.filePath("empty");
+        QDir().mkpath(emptyFolder);
+        const QString hidden = home.filePath("hidden");
+        TestSupport::writeFile(hidden + "/.dot/.file", "x");
+
+        QString message;
+        for (const QString& path : {file, dangling, emptyFolder, hidden}) {
+            QVERIFY2(Cleaner::removeItem(path, &message), qPrintable(path + ": " + message));
+            QVERIFY(!exists(path));
+        }
+        QVERIFY(!Cleaner::removeItem(file, &message));
+        QCOMPARE(message, qt_error_string(ENOENT));
+        QVERIFY(!Cleaner::removeItem(QString(), &message));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCleaner)
+#include "tst_cleaner.moc"
