@@ -4,6 +4,46 @@
 <context>
     <name>BrimwellApp</name>
     <message>
+        <source>点击聚焦该分类</source>
+        <translation>Click to focus this category</translation>
+    </message>
+    <message>
+        <source>点击进入</source>
+        <translation>Click to open</translation>
+    </message>
+    <message>
+        <source>较小项目</source>
+        <translation>Smaller items</translation>
+    </message>
+    <message>
+        <source>点击聚焦该分类查看</source>
+        <translation>Click to focus the category to see them</translation>
+    </message>
+    <message>
+        <source>点击进入 %@</source>
+        <translation>Click to open %@</translation>
+    </message>
+    <message>
+        <source>点击勾选/取消</source>
+        <translation>Click to select/deselect</translation>
+    </message>
+    <message>
+        <source>其他 %lld 项</source>
+        <translation>%lld more</translation>
+    </message>
+    <message>
+        <source>扫描中 %@</source>
+        <translation>Scanning %@</translation>
+    </message>
+    <message>
+        <source>已选待清理 · 共 %@</source>
+        <translation>Selected to clean · %@ in total</translation>
+    </message>
+    <message>
+        <source>点击扇区深入</source>
+        <translation>Click a sector to drill in</translation>
+    </message>
+    <message>
         <source>其余 %lld 项</source>
         <translation>%lld more</translation>
     </message>
