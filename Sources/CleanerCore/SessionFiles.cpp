@@ -1,0 +1,64 @@
+#include "SessionFiles.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+bool statOf(const QString& path, struct stat& info)
+{
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+} // namespace
+
+namespace SessionFiles {
+
+std::optional<QStringList> children(const QString& folder)
+{
+    DIR* directory = ::opendir(QFile::encodeName(folder).constData());
+    if (!directory)
+        return std::nullopt;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    QStringList paths;
+    while (const dirent* entry = ::readdir(directory)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        paths.append(prefix + name);
+    }
+    ::closedir(directory);
+    return paths;
+}
+
+bool isSessionFile(const QString& path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && QStringView(name).mid(dot + 1) == QLatin1String("jsonl");
+}
+
+std::optional<qint64> fileSize(const QString& path)
+{
+    struct stat info;
+    if (!statOf(path, info) || S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return qint64(info.st_size);
+}
+
+std::optional<QDateTime> modificationDate(const QString& path)
+{
+    struct stat info;
+    if (!statOf(path, info))
+        return std::nullopt;
+#if defined(__APPLE__)
+    const timespec& time = info.st_mtimespec;
+#else
+    const timespec& time = info.st_mtim;
+#endif
+    return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000, Qt::UTC);
+}
+
+} // namespace SessionFiles

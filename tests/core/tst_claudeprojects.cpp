@@ -1,0 +1,342 @@
+#include "ClaudeProjects.h"
+#include "EntryLabel.h"
+#include "SessionFiles.h"
+
+#include "TestSupport.h"
+
+#include <QtTest>
+
+#include <optional>
+#include <sys/time.h>
+
+using namespace TestSupport;
+
+namespace {
+
+void setModified(const QString& path, qint64 secondsSinceEpoch)
+{
+    timeval times[2] = {{time_t(secondsSinceEpoch), 0}, {time_t(secondsSinceEpoch), 0}};
+    QVERIFY(::utimes(QFile::encodeName(path).constData(), times) == 0);
+}
+
+QByteArray cwdLine(const QString& cwd)
+{
+    return "{\"type\":\"user\",\"cwd\":\"" + cwd.toUtf8() + "\",\"message\":\"hi\"}\n";
+}
+
+} // namespace
+
+class TestClaudeProjects : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+
+    QString project(const QString& name) const { return ClaudeProjects::root() + QLatin1Char('/') + name; }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        QVERIFY(m_home->isValid());
+    }
+    void cleanup() { m_home.reset(); }
+
+    void firstCwd_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<QString>>("expected");
+        const auto value = [](const char* text) { return std::optional<QString>(QString::fromUtf8(text)); };
+
+        QTest::newRow("first line") << QStringLiteral("{\"cwd\":\"/Users/me/app\",\"x\":1}\n")
+                                    << value("/Users/me/app");
+        QTest::newRow("later line, nested")
+            << QStringLiteral("{\"type\":\"summary\"}\n{\"a\":{\"b\":{\"cwd\":\"/w/deep\"}}}\n")
+            << value("/w/deep");
+        QTest::newRow("spaces, line breaks and colons before the quote")
+            << QStringLiteral("{\"cwd\" \n\t: :: \u00A0 \"/w/spaced\"}") << value("/w/spaced");
+        QTest::newRow("first occurrence only")
+            << QStringLiteral("{\"cwd\":\"/first\"}\n{\"cwd\":\"/second\"}") << value("/first");
+        QTest::newRow("number") << QStringLiteral("{\"cwd\":42}\n{\"cwd\":\"/later\"}")
+                                << std::optional<QString>();
+        QTest::newRow("null") << QStringLiteral("{\"cwd\":null}\n{\"cwd\":\"/later\"}")
+                              << std::optional<QString>();
+        QTest::newRow("empty value") << QStringLiteral("{\"cwd\":\"\"}\n{\"cwd\":\"/later\"}")
+                                     << std::optional<QString>();
+        QTest::newRow("escaped quote") << QStringLiteral("{\"cwd\":\"a\\\"b\"}") << value("a\"b");
+        QTest::newRow("escapes are not decoded")
+            << QStringLiteral("{\"cwd\":\"/a\\\\b\\n\\u0041\"}") << value("/a\\bnu0041");
+        QTest::newRow("unicode value")
+            << QStringLiteral("{\"cwd\":\"/用户/项目 one\"}") << value("/用户/项目 one");
+        QTest::newRow("no key") << QStringLiteral("{\"dir\":\"/w\"}") << std::optional<QString>();
+        QTest::newRow("key in other case") << QStringLiteral("{\"CWD\":\"/w\"}") << std::optional<QString>();
+        QTest::newRow("key at the very end") << QStringLiteral("{\"cwd\"") << std::optional<QString>();
+        QTest::newRow("only separators after the key")
+            << QStringLiteral("{\"cwd\": : ") << std::optional<QString>();
+        QTest::newRow("value left open") << QStringLiteral("{\"cwd\":\"/w/cut") << std::optional<QString>();
+        QTest::newRow("open after a backslash")
+            << QStringLiteral("{\"cwd\":\"/w\\") << std::optional<QString>();
+        QTest::newRow("empty text") << QString() << std::optional<QString>();
+    }
+    void firstCwd()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<QString>, expected);
+        QCOMPARE(ClaudeProjects::firstCwd(text), expected);
+    }
+
+    void head_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<std::optional<QString>>("expected");
+
+        QTest::newRow("whole small file") << QByteArray("{\"a\":1}\n") << qint64(262144)
+                                          << std::optional<QString>(QStringLiteral("{\"a\":1}\n"));
+        QTest::newRow("only the first bytes")
+            << QByteArray("abcdef") << qint64(3) << std::optional<QString>(QStringLiteral("abc"));
+        QTest::newRow("invalid UTF-8 becomes U+FFFD")
+            << QByteArray("a\xFF"
+                          "b")
+            << qint64(100) << std::optional<QString>(QStringLiteral("a\uFFFDb"));
+        QTest::newRow("character cut at the limit") << QByteArray("ab\xE4\xB8\xAD") << qint64(4)
+                                                    << std::optional<QString>(QStringLiteral("ab\uFFFD"));
+        QTest::newRow("one byte of three cut at the limit")
+            << QByteArray("ab\xE4\xB8\xAD") << qint64(3)
+            << std::optional<QString>(QStringLiteral("ab\uFFFD"));
+        QTest::newRow("broken sequence in the middle")
+            << QByteArray("a\xE4\xB8"
+                          "b\xC0\xAF"
+                          "c")
+            << qint64(100) << std::optional<QString>(QStringLiteral("a\uFFFDb\uFFFD\uFFFDc"));
+        QTest::newRow("valid multibyte") << QByteArray("\xE4\xB8\xAD\xF0\x9F\x98\x80") << qint64(100)
+                                         << std::optional<QString>(QStringLiteral("中\U0001F600"));
+        QTest::newRow("empty file") << QByteArray() << qint64(100) << std::optional<QString>();
+        QTest::newRow("no bytes asked for") << QByteArray("abc") << qint64(0) << std::optional<QString>();
+    }
+    void head()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(qint64, bytes);
+        QFETCH(std::optional<QString>, expected);
+        const QString path = m_home->filePath(QStringLiteral("log.jsonl"));
+        writeFile(path, contents);
+        QCOMPARE(ClaudeProjects::head(path, bytes), expected);
+    }
+
+    void headOfMissingOrFolder()
+    {
+        QCOMPARE(ClaudeProjects::head(m_home->filePath(QStringLiteral("none.jsonl")), 10),
+                 std::optional<QString>());
+        QCOMPARE(ClaudeProjects::head(m_home->path(), 10), std::optional<QString>());
+    }
+
+    void valueCutAtTheByteLimit()
+    {
+        // The value's closing quote lies past the first 262144 bytes.
+        const QByteArray padding(int(ClaudeProjects::headByteLimit) - 10, ' ');
+        const QString path = m_home->filePath(QStringLiteral("long.jsonl"));
+        writeFile(path, padding + "{\"cwd\":\"/var/tmp/far/away\"}\n");
+        const std::optional<QString> text = ClaudeProjects::head(path, ClaudeProjects::headByteLimit);
+        QVERIFY(text);
+        QCOMPARE(text->size(), ClaudeProjects::headByteLimit);
+        QCOMPARE(ClaudeProjects::firstCwd(*text), std::optional<QString>());
+    }
+
+    void displayWorkingDirectory_data()
+    {
+        QTest::addColumn<QString>("relativeToHome"); // "HOME" stands for the home path
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("below home") << QStringLiteral("HOME/code/app") << QStringLiteral("~/code/app");
+        QTest::newRow("home itself") << QStringLiteral("HOME") << QStringLiteral("~");
+        QTest::newRow("plain prefix, no slash check")
+            << QStringLiteral("HOMEextra/x") << QStringLiteral("~extra/x");
+        QTest::newRow("outside home") << QStringLiteral("/opt/work") << QStringLiteral("/opt/work");
+        QTest::newRow("home not at the start") << QStringLiteral("/mnt/HOME") << QStringLiteral("/mnt/HOME");
+    }
+    void displayWorkingDirectory()
+    {
+        QFETCH(QString, relativeToHome);
+        QFETCH(QString, expected);
+        QString cwd = relativeToHome;
+        cwd.replace(QStringLiteral("HOME"), m_home->path());
+        expected.replace(QStringLiteral("HOME"), m_home->path());
+        QCOMPARE(ClaudeProjects::displayWorkingDirectory(cwd), expected);
+    }
+
+    void newestSessionFile_data()
+    {
+        QTest::addColumn<QList<qint64>>("dates"); // per file in list order; -1: no readable date
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("single") << QList<qint64>{1000} << 0;
+        QTest::newRow("later file is newer") << QList<qint64>{1000, 2000, 1500} << 1;
+        QTest::newRow("equal dates: first listed") << QList<qint64>{2000, 2000} << 0;
+        QTest::newRow("equal newest: first of them") << QList<qint64>{1000, 3000, 3000} << 1;
+        QTest::newRow("unreadable never replaces a date") << QList<qint64>{1000, -1} << 0;
+        QTest::newRow("dated file replaces an unreadable first") << QList<qint64>{-1, 1000} << 1;
+        QTest::newRow("all unreadable: first") << QList<qint64>{-1, -1, -1} << 0;
+    }
+    void newestSessionFile()
+    {
+        QFETCH(QList<qint64>, dates);
+        QFETCH(int, expected);
+        QStringList files;
+        for (qsizetype index = 0; index < dates.size(); ++index) {
+            const QString path = m_home->filePath(QStringLiteral("p/%1.jsonl").arg(index));
+            if (dates.at(index) < 0) {
+                // A link to nothing: listed, but its date cannot be read.
+                QDir().mkpath(m_home->filePath(QStringLiteral("p")));
+                QVERIFY(QFile::link(m_home->filePath(QStringLiteral("gone")), path));
+            } else {
+                writeFile(path, "{}\n");
+                setModified(path, dates.at(index));
+            }
+            files.append(path);
+        }
+        QCOMPARE(ClaudeProjects::newestSessionFile(files), std::optional<QString>(files.at(expected)));
+        QCOMPARE(ClaudeProjects::newestSessionFile({}), std::optional<QString>());
+    }
+
+    void missingRoot()
+    {
+        QVERIFY(ClaudeProjects::sessionEntries().isEmpty());
+        QVERIFY(ClaudeProjects::workspaceSeeds().isEmpty());
+        QDir().mkpath(ClaudeProjects::root());
+        QVERIFY(ClaudeProjects::sessionEntries().isEmpty());
+        QVERIFY(ClaudeProjects::workspaceSeeds().isEmpty());
+    }
+
+    void projectRows()
+    {
+        const QString app = m_home->filePath(QStringLiteral("code/app"));
+        // Sizes summed over the logs; subfolders and other files ignored; label from the newest log.
+        writeFile(project(QStringLiteral("-code-app")) + QStringLiteral("/old.jsonl"),
+                  cwdLine(QStringLiteral("/opt/old")).leftJustified(200, ' '));
+        writeFile(project(QStringLiteral("-code-app")) + QStringLiteral("/new.jsonl"), cwdLine(app));
+        writeFile(project(QStringLiteral("-code-app")) + QStringLiteral("/sub/huge.jsonl"),
+                  QByteArray(5000, 'x'));
+        writeFile(project(QStringLiteral("-code-app")) + QStringLiteral("/notes.txt"), QByteArray(5000, 'x'));
+        writeFile(project(QStringLiteral("-code-app")) + QStringLiteral("/CAPS.JSONL"),
+                  QByteArray(5000, 'x'));
+        setModified(project(QStringLiteral("-code-app")) + QStringLiteral("/old.jsonl"), 1000);
+        setModified(project(QStringLiteral("-code-app")) + QStringLiteral("/new.jsonl"), 2000);
+        // Logs of 10 and 20 bytes without any cwd: one row of 30 bytes and no label.
+        writeFile(project(QStringLiteral("ten-twenty")) + QStringLiteral("/a.jsonl"), QByteArray(10, 'a'));
+        writeFile(project(QStringLiteral("ten-twenty")) + QStringLiteral("/b.jsonl"), QByteArray(20, 'b'));
+        writeFile(project(QStringLiteral("ten-twenty")) + QStringLiteral("/deeper/c.jsonl"),
+                  QByteArray(900, 'c'));
+        // No row: only empty logs, no logs, a plain file among the projects.
+        writeFile(project(QStringLiteral("empty-logs")) + QStringLiteral("/a.jsonl"));
+        writeFile(project(QStringLiteral("empty-logs")) + QStringLiteral("/b.jsonl"));
+        writeFile(project(QStringLiteral("no-logs")) + QStringLiteral("/readme.md"), "hello");
+        writeFile(project(QStringLiteral("stray.jsonl")), QByteArray(64, 'x'));
+        // Outside home: shown unchanged.
+        writeFile(project(QStringLiteral("opt")) + QStringLiteral("/s.jsonl"),
+                  cwdLine(QStringLiteral("/opt/tools")));
+
+        const qint64 appTotal = 200 + cwdLine(app).size();
+        const qint64 optTotal = cwdLine(QStringLiteral("/opt/tools")).size();
+        const QList<ScanEntry> expected = {
+            {project(QStringLiteral("-code-app")), appTotal,
+             EntryLabel::literal(QStringLiteral("~/code/app"))},
+            {project(QStringLiteral("opt")), optTotal, EntryLabel::literal(QStringLiteral("/opt/tools"))},
+            {project(QStringLiteral("ten-twenty")), 30, std::nullopt},
+        };
+        QVERIFY(optTotal > 30 && appTotal > optTotal);
+        QCOMPARE(ClaudeProjects::sessionEntries(), expected);
+    }
+
+    void equalTotalsKeepListingOrder()
+    {
+        for (const char* name : {"p1", "p2", "p3", "p4", "p5"})
+            writeFile(project(QString::fromLatin1(name)) + QStringLiteral("/s.jsonl"), QByteArray(50, 'x'));
+        writeFile(project(QStringLiteral("big")) + QStringLiteral("/s.jsonl"), QByteArray(80, 'x'));
+
+        QStringList listing = SessionFiles::children(ClaudeProjects::root()).value_or(QStringList());
+        listing.removeAll(project(QStringLiteral("big")));
+        const QList<ScanEntry> rows = ClaudeProjects::sessionEntries();
+        QCOMPARE(rows.size(), 6);
+        QCOMPARE(rows.first().url, project(QStringLiteral("big")));
+        QStringList order;
+        for (qsizetype index = 1; index < rows.size(); ++index)
+            order.append(rows.at(index).url);
+        QCOMPARE(order, listing);
+    }
+
+    void workspaceSeeds()
+    {
+        const QString inHome = m_home->filePath(QStringLiteral("code/app"));
+        writeFile(project(QStringLiteral("a")) + QStringLiteral("/s.jsonl"), cwdLine(inHome));
+        writeFile(project(QStringLiteral("b")) + QStringLiteral("/s.jsonl"), cwdLine(inHome));
+        // The newest log has no cwd: the older one is never consulted.
+        writeFile(project(QStringLiteral("c")) + QStringLiteral("/old.jsonl"),
+                  cwdLine(QStringLiteral("/opt/old")));
+        writeFile(project(QStringLiteral("c")) + QStringLiteral("/new.jsonl"), "{\"type\":\"summary\"}\n");
+        setModified(project(QStringLiteral("c")) + QStringLiteral("/old.jsonl"), 1000);
+        setModified(project(QStringLiteral("c")) + QStringLiteral("/new.jsonl"), 2000);
+        // An empty newest log has no text to read: no seed.
+        writeFile(project(QStringLiteral("d")) + QStringLiteral("/s.jsonl"));
+        writeFile(project(QStringLiteral("e")) + QStringLiteral("/s.jsonl"),
+                  cwdLine(QStringLiteral("/srv/x")));
+        writeFile(project(QStringLiteral("plain")), "not a folder");
+
+        QStringList expected;
+        const QStringList listing = SessionFiles::children(ClaudeProjects::root()).value_or(QStringList());
+        for (const QString& folder : listing) {
+            const QString name = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
+            if (name == QLatin1String("a") || name == QLatin1String("b"))
+                expected.append(inHome); // raw, without "~"
+            else if (name == QLatin1String("e"))
+                expected.append(QStringLiteral("/srv/x"));
+        }
+        QCOMPARE(expected.size(), 3);
+        QCOMPARE(ClaudeProjects::workspaceSeeds(), expected);
+    }
+
+    void removeSessions()
+    {
+        const QString folder = project(QStringLiteral("proj"));
+        writeFile(folder + QStringLiteral("/one.jsonl"), "{}\n");
+        writeFile(folder + QStringLiteral("/two.jsonl"), "{}\n");
+        writeFile(folder + QStringLiteral("/sub/three.jsonl"), "{}\n");
+        writeFile(folder + QStringLiteral("/notes.txt"), "keep");
+
+        QVERIFY(ClaudeProjects::removeSessions(folder));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/one.jsonl")));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/two.jsonl")));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/sub/three.jsonl")));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/notes.txt")));
+        const QString trash = m_home->filePath(QStringLiteral(".local/share/Trash/files"));
+        QVERIFY(QFileInfo::exists(trash + QStringLiteral("/one.jsonl")));
+        QVERIFY(QFileInfo::exists(trash + QStringLiteral("/two.jsonl")));
+
+        // Nothing left to move is a success; a folder that cannot be listed is not.
+        QVERIFY(ClaudeProjects::removeSessions(folder));
+        QVERIFY(!ClaudeProjects::removeSessions(project(QStringLiteral("missing"))));
+        QVERIFY(!ClaudeProjects::removeSessions(folder + QStringLiteral("/notes.txt")));
+    }
+
+    void removeSessionsGoesOnAfterAFailure()
+    {
+        const QString folder = project(QStringLiteral("proj"));
+        // A folder named like a log that holds the Trash itself cannot be moved into it.
+        const QString unmovable = folder + QStringLiteral("/m.jsonl");
+        QDir().mkpath(unmovable + QStringLiteral("/data"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(unmovable + QStringLiteral("/data")));
+        writeFile(folder + QStringLiteral("/a.jsonl"), "{}\n");
+        writeFile(folder + QStringLiteral("/z.jsonl"), "{}\n");
+
+        const bool moved = ClaudeProjects::removeSessions(folder);
+        qunsetenv("XDG_DATA_HOME");
+        QVERIFY(!moved);
+        QVERIFY(QFileInfo::exists(unmovable));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/a.jsonl")));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/z.jsonl")));
+        QVERIFY(QFileInfo::exists(unmovable + QStringLiteral("/data/Trash/files/a.jsonl")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClaudeProjects)
+#include "tst_claudeprojects.moc"
