@@ -1,0 +1,68 @@
+// AppModel as QML sees it: the registered type, its properties and invokables, and the spring marker.
+
+#include "AppModel.h"
+#include "Localization.h"
+#include "TestSupport.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(BrimwellPlugin)
+
+class TestAppModelQml : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bindsAndRunsChangesInTheSpring()
+    {
+        TestSupport::TemporaryHome home;
+        Localization::setLanguage(AppLanguage::chinese);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Brimwell
+            QtObject {
+                property AppModel model: AppModel {}
+                property var animatedAtChange: []
+                property string progress: model.scanProgressText
+                property string kind: model.routeKind
+                property int collapsed: model.collapsedCategoriesView.length
+                property Connections watch: Connections {
+                    target: model
+                    function onShowEmptyRulesChanged() { animatedAtChange.push(model.animating) }
+                    function onCollapsedCategoriesChanged() { animatedAtChange.push(model.animating) }
+                }
+                function flip() { model.withSpring(function() { model.showEmptyRules = true }) }
+            }
+        )",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto* model = root->property("model").value<AppModel*>();
+        QVERIFY(model);
+        QCOMPARE(root->property("progress").toString(), QStringLiteral("0/38"));
+        QCOMPARE(root->property("kind").toString(), QStringLiteral("overview"));
+        QCOMPARE(root->property("collapsed").toInt(), 6);
+
+        QMetaObject::invokeMethod(root.get(), "flip");
+        QVERIFY(model->showEmptyRules());
+        QVERIFY(!model->animating());
+        model->toggleExpansionByRaw(QStringLiteral("xcode"));
+        QCOMPARE(root->property("collapsed").toInt(), 5);
+        QCOMPARE(root->property("animatedAtChange").toList(), (QVariantList{true, true}));
+
+        model->showRule(QStringLiteral("pm.npm"), false);
+        QCOMPARE(root->property("kind").toString(), QStringLiteral("rule"));
+        Localization::setLanguage(AppLanguage::system);
+    }
+};
+
+QTEST_MAIN(TestAppModelQml)
+#include "tst_appmodel_qml.moc"
