@@ -11,7 +11,7 @@ packages=(
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
     qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtquick-shapes
     qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qttest
-    fonts-noto-cjk fonts-inter nodejs npm
+    fonts-noto-cjk fonts-inter
 )
 
 missing=()
@@ -20,6 +20,11 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
+
+# Node.js and npm fetch the icon packages; a Node.js install that brings its own npm is fine.
+if ! command -v npm > /dev/null 2>&1; then
+    missing+=(nodejs npm)
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
     echo "setup: installing ${missing[*]}"
