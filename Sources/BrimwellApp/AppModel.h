@@ -32,6 +32,7 @@
 // model never cancels its own jobs.
 
 #include "ActionSummary.h"
+#include "ActionTools.h"
 #include "CleanMethod.h"
 #include "CleanRule.h"
 #include "DiskSpace.h"
@@ -177,17 +178,17 @@ public:
 
     // ---- Worktrees, maintenance, OrbStack start, Docker, devices, models and sessions ----
     // (defined in AppModelActions.cpp)
-    void loadWorktrees(bool force);
+    Q_INVOKABLE void loadWorktrees(bool force);
     void removeWorktree(const WorktreeInfo& worktree);
     void runMaintenance(const MaintenanceCommand& command);
-    void startOrbStack();
-    void loadDockerInventory(bool force);
+    Q_INVOKABLE void startOrbStack();
+    Q_INVOKABLE void loadDockerInventory(bool force);
     void prune(DockerPruneTarget target);
     void deleteDockerItem(const DockerItem& item);
     void deleteSimulator(const ScanEntry& entry);
     void deleteOllamaModel(const ScanEntry& entry);
     void deleteClaudeSessions(const ScanEntry& entry);
-    void loadTopSessions(const QString& ruleID);
+    Q_INVOKABLE void loadTopSessions(const QString& ruleID);
     void deleteSessionFile(const ScanEntry& entry, const QString& ruleID);
     void deleteSessionFiles(const QList<ScanEntry>& entries, const QString& ruleID);
 
@@ -229,6 +230,21 @@ public:
     Q_INVOKABLE void clean(const QString& method);
     // Runs `change` (a function) with `animating` set, so its model changes follow the spring.
     Q_INVOKABLE void withSpring(const QJSValue& change);
+    // The actions above by identity (defined in AppModelActions.cpp); an unknown id does nothing.
+    // Worktrees by path; maintenance by rule id; prune targets by text value; inventory items by
+    // DockerItem::id(); entries of the rule's result and session rows of topSessions by path.
+    Q_INVOKABLE void removeWorktreeById(const QString& path);
+    Q_INVOKABLE void runMaintenanceFor(const QString& ruleID);
+    Q_INVOKABLE void pruneByRaw(const QString& target);
+    Q_INVOKABLE void deleteDockerItemById(const QString& itemID);
+    Q_INVOKABLE void deleteSimulatorById(const QString& entryID);
+    Q_INVOKABLE void deleteOllamaModelById(const QString& entryID);
+    Q_INVOKABLE void deleteClaudeSessionsById(const QString& entryID);
+    Q_INVOKABLE void deleteSessionFileById(const QString& entryID, const QString& ruleID);
+    Q_INVOKABLE void deleteSessionFilesByIds(const QStringList& entryIDs, const QString& ruleID);
+
+    // Tests only: the outside tools and the clock the actions use (ActionTools::standard() otherwise).
+    void setActionToolsForTesting(const ActionTools& tools) { m_actionTools = tools; }
 
 signals:
     void resultsChanged();
@@ -351,6 +367,7 @@ private:
     bool m_fullScanRulesDone = true;
     bool m_fullScanDiscoveryDone = true;
     int m_animationDepth = 0;
+    ActionTools m_actionTools = ActionTools::standard();
 };
 
 // Priorities of background tasks on the global pool.

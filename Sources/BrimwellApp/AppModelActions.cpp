@@ -1,0 +1,415 @@
+// The actions of the rule page: the worktree list and removal, maintenance commands, the OrbStack
+// start, the Docker inventory, prunes and item removals, simulator devices, Ollama models, Claude Code
+// project logs and the largest session files. Each guard is tested and set here on the UI thread; the
+// blocking core call runs on the pool and its value comes back to the UI thread.
+
+#include "AppModel.h"
+
+#include "AgentSessions.h"
+#include "ClaudeProjects.h"
+#include "CodexWorktreeLister.h"
+#include "DockerInventoryLister.h"
+#include "DockerItemRemover.h"
+#include "DockerPruner.h"
+#include "DockerUsageLister.h"
+#include "MaintenanceCommands.h"
+#include "OllamaModelRemover.h"
+#include "ScanEntryDisplayName.h"
+#include "SimulatorDeviceRemover.h"
+
+#include <QProcess>
+
+#include <chrono>
+#include <limits>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString orbStackRuleID = QStringLiteral("tool.orbstack");
+const QString dockerRuleID = QStringLiteral("tool.docker");
+const QString simulatorRuleID = QStringLiteral("xcode.simulator-devices");
+const QString ollamaRuleID = QStringLiteral("tool.ollama");
+const QString claudeSessionsRuleID = QStringLiteral("code.claude-sessions");
+
+// The OrbStack start: one test of the socket before the first sleep and after each but the last.
+constexpr std::chrono::milliseconds socketPollInterval = 1000ms;
+constexpr int socketPollSleeps = 40;
+constexpr std::chrono::milliseconds orbStackSettleWait = 2000ms;
+
+constexpr int sessionListLimit = 10;
+
+QList<ScanEntry> largestSessions(const QString& ruleID)
+{
+    if (ruleID == claudeSessionsRuleID)
+        return AgentSessions::largestClaudeSessions(sessionListLimit);
+    return AgentSessions::largestCodexSessions(sessionListLimit);
+}
+
+qint64 saturatingAdd(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
+}
+
+struct BatchOutcome
+{
+    qint64 freedBytes = 0;
+    qint64 failures = 0;
+};
+
+std::optional<ScanEntry> entryWithID(const std::optional<RuleScanResult>& result, const QString& entryID)
+{
+    if (!result)
+        return std::nullopt;
+    for (const ScanEntry& entry : result->entries) {
+        if (entry.id() == entryID)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// ---- Worktrees ----
+
+void AppModel::loadWorktrees(bool force)
+{
+    discoverWorktrees(force);
+}
+
+void AppModel::removeWorktree(const WorktreeInfo& worktree)
+{
+    if (m_removingWorktreeID)
+        return;
+    setRemovingWorktreeID(worktree.path);
+    runInBackground(
+        AppModelPriority::userInitiated,
+        [worktree] { return CodexWorktreeLister::remove(worktree, worktree.isRisky()); },
+        [this, worktree](bool removed) {
+            setRemovingWorktreeID(std::nullopt);
+            if (!removed) {
+                setLastSummary(ActionSummary::worktreeRemoveFailed(worktree.repoName));
+                // Show the state on disk again.
+                discoverWorktrees(true);
+                return;
+            }
+            setLastSummary(ActionSummary::worktreeRemoved(worktree.repoName, worktree.size.value_or(0)));
+            {
+                SpringScope spring(this);
+                removeWorktreesWithPath(worktree.path);
+            }
+            applyWorktreeEntries();
+        });
+}
+
+// ---- Maintenance commands ----
+
+void AppModel::runMaintenance(const MaintenanceCommand& command)
+{
+    if (m_runningCommandRuleID || m_isBusy)
+        return;
+    setRunningCommandRuleID(command.id);
+    const QString shell = m_actionTools.maintenanceShell;
+    runInBackground(
+        AppModelPriority::userInitiated,
+        [command, shell] { return MaintenanceCommands::run(command, shell); },
+        [this, command](bool succeeded) {
+            setLastSummary(succeeded ? ActionSummary::maintenanceRan(command.command)
+                                     : ActionSummary::maintenanceFailed(command.command));
+            setRunningCommandRuleID(std::nullopt);
+            rescanRules({command.id});
+        });
+}
+
+// ---- OrbStack start ----
+
+void AppModel::startOrbStack()
+{
+    if (m_isStartingOrbStack)
+        return;
+    setIsStartingOrbStack(true);
+    const ActionTools tools = m_actionTools;
+    runInBackground(
+        AppModelPriority::userInitiated,
+        [tools] {
+            // Not waited for; a launch that fails shows only as a socket that never appears.
+            QProcess::startDetached(tools.launcher, tools.launcherArguments);
+            int sleeps = 0;
+            while (!DockerUsageLister::daemonAvailable()) {
+                tools.sleep(socketPollInterval);
+                if (++sleeps >= socketPollSleeps)
+                    break;
+            }
+        },
+        [this, after = tools.after] {
+            after(orbStackSettleWait, this, [this] {
+                setIsStartingOrbStack(false);
+                refineOrbStackIfNeeded(true);
+                loadDockerInventory(true);
+            });
+        });
+}
+
+// ---- Docker ----
+
+void AppModel::loadDockerInventory(bool force)
+{
+    if ((!force && m_dockerInventory) || m_isLoadingInventory)
+        return;
+    setIsLoadingInventory(true);
+    runInBackground(
+        AppModelPriority::userInitiated, [] { return DockerInventoryLister::fetch(); },
+        [this](const std::optional<DockerInventory>& inventory) {
+            {
+                SpringScope spring(this);
+                setDockerInventory(inventory);
+            }
+            setIsLoadingInventory(false);
+        });
+}
+
+void AppModel::prune(DockerPruneTarget target)
+{
+    if (m_isBusy || m_pruningTarget)
+        return;
+    setPruningTarget(target);
+    runInBackground(
+        AppModelPriority::userInitiated, [target] { return DockerPruner::prune(target); },
+        [this, target](const std::optional<QString>& freed) {
+            setLastSummary(freed ? ActionSummary::dockerPruned(target, *freed)
+                                 : ActionSummary::dockerPruneFailed(target));
+            setPruningTarget(std::nullopt);
+            loadDockerInventory(true);
+            rescanRules({orbStackRuleID});
+        });
+}
+
+void AppModel::deleteDockerItem(const DockerItem& item)
+{
+    if (m_pruningTarget)
+        return;
+    runInBackground(
+        AppModelPriority::userInitiated, [item] { return DockerItemRemover::remove(item); },
+        [this, item](bool removed) {
+            setLastSummary(removed ? ActionSummary::dockerItemDeleted(item.name, item.size)
+                                   : ActionSummary::dockerItemDeleteFailed(item.name));
+            if (removed && m_dockerInventory) {
+                SpringScope spring(this);
+                setDockerInventory(m_dockerInventory->removing(item));
+            }
+            loadDockerInventory(true);
+            rescanRules({orbStackRuleID, dockerRuleID});
+        });
+}
+
+// ---- Simulator devices, Ollama models, Claude Code projects ----
+
+void AppModel::deleteSimulator(const ScanEntry& entry)
+{
+    const std::optional<QString> udid = SimulatorDeviceRemover::udid(entry.url);
+    if (!udid)
+        return;
+    const QString name = displayName(entry);
+    const QString tool = m_actionTools.simulatorTool;
+    runInBackground(
+        AppModelPriority::userInitiated,
+        [udid = *udid, tool] { return SimulatorDeviceRemover::remove(udid, tool); },
+        [this, name, size = entry.size](bool removed) {
+            setLastSummary(removed ? ActionSummary::simulatorDeleted(name, size)
+                                   : ActionSummary::simulatorDeleteFailed(name));
+            rescanRules({simulatorRuleID});
+        });
+}
+
+void AppModel::deleteOllamaModel(const ScanEntry& entry)
+{
+    const std::optional<QString> model = OllamaModelRemover::modelName(entry.url);
+    if (!model)
+        return;
+    const QStringList candidates = m_actionTools.ollamaCandidates;
+    runInBackground(
+        AppModelPriority::userInitiated,
+        [model = *model, candidates] { return OllamaModelRemover::remove(model, candidates); },
+        [this, model = *model, size = entry.size](bool removed) {
+            setLastSummary(removed ? ActionSummary::ollamaModelDeleted(model, size)
+                                   : ActionSummary::ollamaModelDeleteFailed(model));
+            rescanRules({ollamaRuleID});
+        });
+}
+
+void AppModel::deleteClaudeSessions(const ScanEntry& entry)
+{
+    const QString name = displayName(entry);
+    runInBackground(
+        AppModelPriority::userInitiated,
+        [folder = entry.url] { return ClaudeProjects::removeSessions(folder); },
+        [this, name, size = entry.size](bool removed) {
+            setLastSummary(removed ? ActionSummary::cleaned(size, true, 0)
+                                   : ActionSummary::claudeSessionsDeleteFailed(name));
+            rescanRules({claudeSessionsRuleID});
+        });
+}
+
+// ---- Largest session files ----
+
+void AppModel::loadTopSessions(const QString& ruleID)
+{
+    setTopSessions(std::nullopt);
+    setIsLoadingTopSessions(true);
+    runInBackground(
+        AppModelPriority::userInitiated, [ruleID] { return largestSessions(ruleID); },
+        [this](const QList<ScanEntry>& sessions) {
+            setTopSessions(sessions);
+            setIsLoadingTopSessions(false);
+        });
+}
+
+void AppModel::refreshTopSessions(const QString& ruleID, std::function<void()> done)
+{
+    runInBackground(
+        AppModelPriority::userInitiated, [ruleID] { return largestSessions(ruleID); },
+        [this, done](const QList<ScanEntry>& sessions) {
+            {
+                SpringScope spring(this);
+                setTopSessions(sessions);
+            }
+            if (done)
+                done();
+        });
+}
+
+void AppModel::deleteSessionFile(const ScanEntry& row, const QString& ruleID)
+{
+    const ScanEntry entry = row; // the row may be an element of the list shortened below
+    const QString name = displayName(entry);
+    {
+        SpringScope spring(this);
+        removeTopSessionsWithPaths({entry.id()});
+    }
+    runInBackground(
+        AppModelPriority::userInitiated, [path = entry.url] { return AgentSessions::remove(path); },
+        [this, name, ruleID, size = entry.size](bool removed) {
+            setLastSummary(removed ? ActionSummary::cleaned(size, true, 0)
+                                   : ActionSummary::claudeSessionsDeleteFailed(name));
+            rescanRules({ruleID});
+            refreshTopSessions(ruleID);
+        });
+}
+
+void AppModel::deleteSessionFiles(const QList<ScanEntry>& rows, const QString& ruleID)
+{
+    const QList<ScanEntry> entries = rows; // the rows may be the list shortened below
+    if (entries.isEmpty())
+        return;
+    QSet<QString> paths;
+    for (const ScanEntry& entry : entries)
+        paths.insert(entry.id());
+    {
+        SpringScope spring(this);
+        removeTopSessionsWithPaths(paths);
+    }
+    runInBackground(
+        AppModelPriority::userInitiated,
+        [entries] {
+            BatchOutcome outcome;
+            for (const ScanEntry& entry : entries) {
+                if (AgentSessions::remove(entry.url))
+                    outcome.freedBytes = saturatingAdd(outcome.freedBytes, entry.size);
+                else
+                    ++outcome.failures;
+            }
+            return outcome;
+        },
+        [this, ruleID](const BatchOutcome& outcome) {
+            setLastSummary(ActionSummary::cleaned(outcome.freedBytes, true, outcome.failures));
+            rescanRules({ruleID});
+            refreshTopSessions(ruleID);
+        });
+}
+
+// ---- QML-facing layer ----
+
+void AppModel::removeWorktreeById(const QString& path)
+{
+    if (!m_worktrees)
+        return;
+    for (const WorktreeInfo& worktree : *m_worktrees) {
+        if (worktree.path == path) {
+            removeWorktree(worktree);
+            return;
+        }
+    }
+}
+
+void AppModel::runMaintenanceFor(const QString& ruleID)
+{
+    if (const std::optional<MaintenanceCommand> command = MaintenanceCommands::command(ruleID))
+        runMaintenance(*command);
+}
+
+void AppModel::pruneByRaw(const QString& target)
+{
+    if (const std::optional<DockerPruneTarget> value = dockerPruneTargetFromRawValue(target))
+        prune(*value);
+}
+
+void AppModel::deleteDockerItemById(const QString& itemID)
+{
+    if (!m_dockerInventory)
+        return;
+    for (const QList<DockerItem>* list :
+         {&m_dockerInventory->images, &m_dockerInventory->containers, &m_dockerInventory->volumes}) {
+        for (const DockerItem& item : *list) {
+            if (item.id() == itemID) {
+                deleteDockerItem(item);
+                return;
+            }
+        }
+    }
+}
+
+void AppModel::deleteSimulatorById(const QString& entryID)
+{
+    if (const std::optional<ScanEntry> entry = entryWithID(result(simulatorRuleID), entryID))
+        deleteSimulator(*entry);
+}
+
+void AppModel::deleteOllamaModelById(const QString& entryID)
+{
+    if (const std::optional<ScanEntry> entry = entryWithID(result(ollamaRuleID), entryID))
+        deleteOllamaModel(*entry);
+}
+
+void AppModel::deleteClaudeSessionsById(const QString& entryID)
+{
+    if (const std::optional<ScanEntry> entry = entryWithID(result(claudeSessionsRuleID), entryID))
+        deleteClaudeSessions(*entry);
+}
+
+void AppModel::deleteSessionFileById(const QString& entryID, const QString& ruleID)
+{
+    if (!m_topSessions)
+        return;
+    for (const ScanEntry& entry : *m_topSessions) {
+        if (entry.id() == entryID) {
+            deleteSessionFile(entry, ruleID);
+            return;
+        }
+    }
+}
+
+void AppModel::deleteSessionFilesByIds(const QStringList& entryIDs, const QString& ruleID)
+{
+    if (!m_topSessions)
+        return;
+    const QSet<QString> wanted(entryIDs.cbegin(), entryIDs.cend());
+    QList<ScanEntry> entries;
+    for (const ScanEntry& entry : *m_topSessions) {
+        if (wanted.contains(entry.id()))
+            entries.append(entry);
+    }
+    deleteSessionFiles(entries, ruleID);
+}
