@@ -1,0 +1,106 @@
+#include "CacheScanner.h"
+
+#include "Cancellation.h"
+#include "ClaudeProjects.h"
+#include "DirectorySizer.h"
+#include "OllamaModelLister.h"
+#include "PathExpander.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+namespace {
+
+// Threads that pass a scan's cancellation on to its rule tasks, one per running scan. Never
+// destroyed: a relay may still be winding down when the process exits.
+QThreadPool& relayPool()
+{
+    static QThreadPool* pool = [] {
+        auto* created = new QThreadPool;
+        created->setMaxThreadCount(256);
+        return created;
+    }();
+    return *pool;
+}
+
+// Waits, with an event loop of its own, until `future` finishes, and sets `flag` as soon as the
+// future is cancelled.
+void relayCancellation(const QFuture<RuleScanResult>& future, const Cancellation::Flag& flag)
+{
+    QEventLoop loop;
+    QFutureWatcher<RuleScanResult> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::canceled, &loop, [flag] { flag->store(true); });
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (future.isCanceled())
+        flag->store(true);
+    if (!future.isFinished())
+        loop.exec();
+}
+
+} // namespace
+
+namespace CacheScanner {
+
+QFuture<RuleScanResult> scan(const QList<CleanRule>& rules)
+{
+    auto promise = std::make_shared<QPromise<RuleScanResult>>();
+    QFuture<RuleScanResult> future = promise->future();
+    promise->start();
+    if (rules.isEmpty()) {
+        promise->finish();
+        return future;
+    }
+
+    const Cancellation::Flag flag = Cancellation::makeFlag();
+    auto remaining = std::make_shared<std::atomic<qsizetype>>(rules.size());
+    relayPool().start([future, flag] { relayCancellation(future, flag); });
+
+    for (const CleanRule& rule : rules) {
+        QThreadPool::globalInstance()->start([rule, promise, flag, remaining] {
+            // A rule that starts after the scan was cancelled has nothing to deliver.
+            if (!Cancellation::isCancelled(flag)) {
+                Cancellation::Scope scope(flag);
+                RuleScanResult result = scanRule(rule);
+                // Dropped by the future once it has been cancelled.
+                promise->addResult(std::move(result));
+            }
+            if (remaining->fetch_sub(1) == 1)
+                promise->finish();
+        });
+    }
+    return future;
+}
+
+RuleScanResult scanRule(const CleanRule& rule)
+{
+    if (rule.id == QLatin1String("tool.ollama")) {
+        if (std::optional<QList<ScanEntry>> models =
+                OllamaModelLister::entries(QDir::homePath() + QLatin1String("/.ollama/models")))
+            return RuleScanResult{rule, *models};
+    } else if (rule.id == QLatin1String("code.claude-sessions")) {
+        return RuleScanResult{rule, ClaudeProjects::sessionEntries()};
+    }
+
+    QStringList matches;
+    for (const QString& pattern : rule.paths)
+        matches.append(PathExpander::expand(pattern));
+    const QList<qint64> sizes = DirectorySizer::sizes(matches, rule.exclusiveSizeOnly);
+
+    QList<ScanEntry> entries;
+    entries.reserve(matches.size());
+    for (qsizetype index = 0; index < matches.size(); ++index)
+        entries.append(ScanEntry{matches.at(index), sizes.value(index, 0), std::nullopt});
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ScanEntry& a, const ScanEntry& b) { return a.size > b.size; });
+    return RuleScanResult{rule, entries};
+}
+
+} // namespace CacheScanner
