@@ -1,20 +1,24 @@
+#include "AppDelegate.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(BrimwellPlugin)
 
+// The process entry: runs the application's main loop with one window; returns 0 when it ends.
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Brimwell"));
     QGuiApplication::setApplicationName(QStringLiteral("Brimwell"));
     QGuiApplication::setApplicationVersion(QStringLiteral(BRIMWELL_VERSION));
+    AppDelegate::applyInterfaceFont();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brimwell/qml/RootView.qml")));
-    if (engine.rootObjects().isEmpty())
+    if (!AppDelegate::applicationDidFinishLaunching(engine))
         return 1;
-    return QGuiApplication::exec();
+    QGuiApplication::exec();
+    return 0;
 }

@@ -144,12 +144,9 @@ private slots:
 
     void unreadablePlistFallsThrough()
     {
+        // A "device.plist" that is a folder cannot be read, whoever runs the test.
         const QString path = m_home.filePath(QStringLiteral("unreadable/CoreSimulator/Devices/DEVICE-ID"));
-        TestSupport::writeFile(path + QStringLiteral("/device.plist"),
-                               devicePlist({{"name", iPhoneName}}, PlistFormat::xml));
-        QFile::setPermissions(path + QStringLiteral("/device.plist"), QFileDevice::WriteOwner);
-        if (QFile(path + QStringLiteral("/device.plist")).open(QIODevice::ReadOnly))
-            QSKIP("running with permission to read any file");
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/device.plist")));
         QCOMPARE(simulatorDeviceName(path), std::nullopt);
         QCOMPARE(::displayName(ScanEntry{path, 0, std::nullopt}), QStringLiteral("DEVICE-ID"));
     }

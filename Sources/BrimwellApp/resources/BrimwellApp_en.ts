@@ -4,6 +4,158 @@
 <context>
     <name>BrimwellApp</name>
     <message>
+        <source>跟随系统</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>浅色</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>重新扫描 (⌘R)</source>
+        <translation>Rescan (⌘R)</translation>
+    </message>
+    <message>
+        <source>显示空项</source>
+        <translation>Show Empty Items</translation>
+    </message>
+    <message>
+        <source>外观</source>
+        <translation>Appearance</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>检查更新…</source>
+        <translation>Check for Updates…</translation>
+    </message>
+    <message>
+        <source>正在检查更新…</source>
+        <translation>Checking for updates…</translation>
+    </message>
+    <message>
+        <source>已是最新版本</source>
+        <translation>You’re up to date</translation>
+    </message>
+    <message>
+        <source>有新版本可用</source>
+        <translation>A new version is available</translation>
+    </message>
+    <message>
+        <source>无法检查更新</source>
+        <translation>Update check failed</translation>
+    </message>
+    <message>
+        <source>Brimwell %@ 是当前最新的版本。</source>
+        <translation>Brimwell %@ is the newest version available.</translation>
+    </message>
+    <message>
+        <source>Brimwell %@ 已发布，当前版本为 %@。</source>
+        <translation>Brimwell %@ is available. You have %@.</translation>
+    </message>
+    <message>
+        <source>无法读取更新源，请稍后再试。</source>
+        <translation>The update feed could not be read. Please try again later.</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>好</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>%lld 项</source>
+        <translation>%lld items</translation>
+    </message>
+    <message>
+        <source>全部分类</source>
+        <translation>All Categories</translation>
+    </message>
+    <message>
+        <source>已经很干净了</source>
+        <translation>Already Clean</translation>
+    </message>
+    <message>
+        <source>没有发现可清理的缓存;可在右上角选项里打开「显示空项」</source>
+        <translation>No cleanable caches found. Turn on “Show Empty Items” in the options at the top right.</translation>
+    </message>
+    <message>
+        <source>该项已不存在</source>
+        <translation>This Item No Longer Exists</translation>
+    </message>
+    <message>
+        <source>勾选/取消整组</source>
+        <translation>Select/deselect the whole group</translation>
+    </message>
+    <message>
+        <source>已选 %lld 项 · 清理后剩余 %@</source>
+        <translation>%lld selected · %@ free after cleaning</translation>
+    </message>
+    <message>
+        <source>已选 %lld 项</source>
+        <translation>%lld selected</translation>
+    </message>
+    <message>
+        <source>清理 %@</source>
+        <translation>Clean %@</translation>
+    </message>
+    <message>
+        <source>清理</source>
+        <translation>Clean</translation>
+    </message>
+    <message>
+        <source>清理选中的 %lld 项,共 %@?</source>
+        <translation>Clean the %lld selected items, %@ in total?</translation>
+    </message>
+    <message>
+        <source>移到废纸篓</source>
+        <translation>Move to Trash</translation>
+    </message>
+    <message>
+        <source>直接删除(立即释放空间)</source>
+        <translation>Delete Now (Frees Space Immediately)</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>标记为「安全」的缓存删除后会由对应工具自动重建。</source>
+        <translation>Caches marked “Safe” are rebuilt automatically by their tools after removal.</translation>
+    </message>
+    <message>
+        <source>剩余 %@</source>
+        <translation>%@ free</translation>
+    </message>
+    <message>
+        <source>剩余 %@ / %@</source>
+        <translation>%@ free of %@</translation>
+    </message>
+    <message>
+        <source>「剩余」与访达一致,含系统的可清除空间</source>
+        <translation>“Free” matches Finder and includes purgeable space</translation>
+    </message>
+    <message>
+        <source>可清理</source>
+        <translation>Cleanable</translation>
+    </message>
+    <message>
+        <source>需专用操作</source>
+        <translation>Needs dedicated action</translation>
+    </message>
+    <message>
+        <source>清掉可清理的 %@ 后,剩余空间到 %@</source>
+        <translation>Cleaning the cleanable %@ brings free space to %@</translation>
+    </message>
+    <message>
         <source>点击聚焦该分类</source>
         <translation>Click to focus this category</translation>
     </message>

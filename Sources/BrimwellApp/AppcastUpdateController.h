@@ -1,0 +1,64 @@
+#pragma once
+
+#include "AppcastItem.h"
+#include "UpdateController.h"
+
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QNetworkReply;
+
+// The application's own update component: reads the feed address ("SUFeedURL") and the
+// automatic-check switch ("SUEnableAutomaticChecks", off when absent) from the application's
+// settings, fetches the appcast feed and compares its newest release with the running version.
+// Without a feed address it cannot check. The result is shown by the window's update dialog, which
+// reads `status` and the release fields.
+class AppcastUpdateController : public UpdateController
+{
+    Q_OBJECT
+    // "idle", "checking", "upToDate", "updateAvailable" or "failed".
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString latestVersion READ latestVersion NOTIFY statusChanged)
+    Q_PROPERTY(QUrl downloadUrl READ downloadUrl NOTIFY statusChanged)
+    Q_PROPERTY(QString currentVersion READ currentVersion CONSTANT)
+
+public:
+    static constexpr const char* feedSettingKey = "SUFeedURL";
+    static constexpr const char* automaticChecksSettingKey = "SUEnableAutomaticChecks";
+
+    // `currentVersion` empty: the application's version.
+    explicit AppcastUpdateController(const QString& currentVersion = QString(), QObject* parent = nullptr);
+
+    bool canCheckForUpdates() const override;
+    bool automaticallyChecksForUpdates() const override;
+    void checkForUpdatesInBackground() override;
+    void checkForUpdates() override;
+
+    QString status() const { return m_status; }
+    QString latestVersion() const { return m_latest.displayVersion; }
+    QUrl downloadUrl() const { return m_latest.downloadUrl; }
+    QString currentVersion() const { return m_currentVersion; }
+    QUrl feedUrl() const;
+
+    // Closes the shown result, or stops a check in progress.
+    Q_INVOKABLE void dismiss();
+
+signals:
+    void statusChanged();
+
+private:
+    void start(bool userInitiated);
+    void finished(QNetworkReply* reply);
+    void setStatus(const QString& status);
+    void setChecking(bool checking);
+
+    QNetworkAccessManager m_network;
+    QPointer<QNetworkReply> m_reply;
+    QString m_currentVersion;
+    QString m_status = QStringLiteral("idle");
+    AppcastItem m_latest;
+    bool m_checking = false;
+    bool m_userInitiated = false;
+};

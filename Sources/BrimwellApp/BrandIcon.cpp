@@ -1,0 +1,99 @@
+#include "BrandIcon.h"
+
+#include <QFile>
+
+namespace {
+
+QHash<QString, QImage>& mutableCache()
+{
+    static QHash<QString, QImage> images;
+    return images;
+}
+
+QString& mutableFolder()
+{
+    static QString path = QStringLiteral(":/brand");
+    return path;
+}
+
+} // namespace
+
+const QHash<QString, QString>& BrandIcon::assets()
+{
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("pm.npm"), QStringLiteral("npm")},
+        {QStringLiteral("pm.yarn"), QStringLiteral("yarn")},
+        {QStringLiteral("pm.pnpm"), QStringLiteral("pnpm")},
+        {QStringLiteral("pm.bun"), QStringLiteral("bun")},
+        {QStringLiteral("pm.pip"), QStringLiteral("pip")},
+        {QStringLiteral("pm.uv"), QStringLiteral("uv")},
+        {QStringLiteral("pm.cargo"), QStringLiteral("cargo")},
+        {QStringLiteral("pm.go-build"), QStringLiteral("go-build")},
+        {QStringLiteral("pm.gradle"), QStringLiteral("gradle")},
+        {QStringLiteral("pm.maven"), QStringLiteral("maven")},
+        {QStringLiteral("pm.homebrew"), QStringLiteral("homebrew")},
+        {QStringLiteral("pm.cocoapods"), QStringLiteral("cocoapods")},
+        {QStringLiteral("pm.swiftpm"), QStringLiteral("swiftpm")},
+        {QStringLiteral("tool.docker"), QStringLiteral("docker")},
+        {QStringLiteral("tool.electron"), QStringLiteral("electron")},
+        {QStringLiteral("tool.playwright"), QStringLiteral("playwright")},
+        {QStringLiteral("tool.puppeteer"), QStringLiteral("puppeteer")},
+        {QStringLiteral("tool.ollama"), QStringLiteral("ollama")},
+        {QStringLiteral("tool.codex-worktrees"), QStringLiteral("git")},
+        {QStringLiteral("code.claude-sessions"), QStringLiteral("claude")},
+        {QStringLiteral("code.codex-sessions"), QStringLiteral("codex")},
+        {QStringLiteral("rt.chrome-cache"), QStringLiteral("chrome")},
+        {QStringLiteral("rt.arc-cache"), QStringLiteral("arc")},
+        {QStringLiteral("rt.edge-cache"), QStringLiteral("edge")},
+        {QStringLiteral("rt.firefox-cache"), QStringLiteral("firefox")},
+    };
+    return table;
+}
+
+const QSet<QString>& BrandIcon::monochromeAssets()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("uv"),    QStringLiteral("cargo"),     QStringLiteral("gradle"),
+        QStringLiteral("maven"), QStringLiteral("puppeteer"), QStringLiteral("ollama"),
+        QStringLiteral("codex"), QStringLiteral("arc"),
+    };
+    return names;
+}
+
+const QHash<QString, QImage>& BrandIcon::cache()
+{
+    return mutableCache();
+}
+
+QString BrandIcon::folder()
+{
+    return mutableFolder();
+}
+
+void BrandIcon::setFolder(const QString& folder)
+{
+    mutableFolder() = folder;
+}
+
+std::optional<QImage> BrandIcon::image(const CleanRule& rule)
+{
+    const auto asset = assets().constFind(rule.id);
+    if (asset == assets().constEnd())
+        return std::nullopt;
+    if (const auto cached = cache().constFind(*asset); cached != cache().constEnd())
+        return *cached;
+    const QString path = folder() + QLatin1Char('/') + *asset + QStringLiteral(".png");
+    if (!QFile::exists(path))
+        return std::nullopt;
+    QImage image(path);
+    if (image.isNull())
+        return std::nullopt;
+    mutableCache().insert(*asset, image);
+    return image;
+}
+
+bool BrandIcon::isMonochrome(const CleanRule& rule)
+{
+    const auto asset = assets().constFind(rule.id);
+    return asset != assets().constEnd() && monochromeAssets().contains(*asset);
+}

@@ -1,0 +1,148 @@
+#include "RuleIconTile.h"
+
+#include "BrandIcon.h"
+#include "BuiltinRules.h"
+#include "RuleStyle.h"
+#include "SymbolImage.h"
+#include "SystemColor.h"
+#include "Theme.h"
+#include "ThemeAttached.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+#include <QtQml/qqml.h>
+
+namespace {
+
+constexpr double cornerFraction = 0.26;
+constexpr double symbolFraction = 0.5;
+// A symbol's box is a little taller than its point size (as in SymbolImage).
+constexpr double symbolBoxPerPoint = 1.2;
+
+void drawLogo(QPainter& painter, const QRectF& frame, QImage logo, const std::optional<QColor>& tint)
+{
+    if (tint) {
+        logo = logo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter tinter(&logo);
+        tinter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tinter.fillRect(logo.rect(), *tint);
+    }
+    QSizeF fitted = QSizeF(logo.size()).scaled(frame.size(), Qt::KeepAspectRatio);
+    const QRectF target(frame.center().x() - fitted.width() / 2, frame.center().y() - fitted.height() / 2,
+                        fitted.width(), fitted.height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, logo);
+}
+
+void drawSymbolTile(QPainter& painter, const QRectF& frame, const CleanRule& rule, bool dark)
+{
+    const QColor blue = systemColor(SystemColor::blue).resolved(dark);
+    QLinearGradient fill(frame.topLeft(), frame.bottomLeft());
+    fill.setColorAt(0, blue.lighter(118));
+    fill.setColorAt(1, blue);
+    QPainterPath tile;
+    const double radius = frame.width() * cornerFraction;
+    tile.addRoundedRect(frame, radius, radius);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(tile, fill);
+
+    const double box = frame.width() * symbolFraction * symbolBoxPerPoint;
+    const int pixels = int(std::ceil(box * painter.device()->devicePixelRatioF()));
+    const QImage symbol =
+        SymbolImage::render(RuleStyle::style(rule).symbol, true, Qt::white, QSize(pixels, pixels));
+    if (!symbol.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(frame.center().x() - box / 2, frame.center().y() - box / 2, box, box),
+                          symbol);
+    }
+}
+
+} // namespace
+
+RuleIconTile::RuleIconTile(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    setImplicitWidth(m_size);
+    setImplicitHeight(m_size);
+    m_theme = qobject_cast<ThemeAttached*>(qmlAttachedPropertiesObject<Theme>(this, true));
+    if (m_theme)
+        connect(m_theme, &ThemeAttached::changed, this, [this] { update(); });
+}
+
+void RuleIconTile::setRuleId(const QString& id)
+{
+    if (id == m_rule.id)
+        return;
+    m_rule = CleanRule();
+    m_rule.id = id;
+    for (const CleanRule& rule : BuiltinRules::all()) {
+        if (rule.id == id) {
+            m_rule = rule;
+            break;
+        }
+    }
+    setShowsLogo(BrandIcon::image(m_rule).has_value());
+    update();
+    emit ruleIdChanged();
+}
+
+void RuleIconTile::setTileSize(qreal size)
+{
+    if (qFuzzyCompare(size, m_size))
+        return;
+    m_size = size;
+    setImplicitWidth(size);
+    setImplicitHeight(size);
+    update();
+    emit sizeChanged();
+}
+
+void RuleIconTile::setShowsLogo(bool shows)
+{
+    if (shows == m_showsLogo)
+        return;
+    m_showsLogo = shows;
+    emit showsLogoChanged();
+}
+
+bool RuleIconTile::drawsAsTemplate(const CleanRule& rule, bool darkAppearance)
+{
+    return BrandIcon::isMonochrome(rule) && !darkAppearance;
+}
+
+QImage RuleIconTile::render(const CleanRule& rule, bool darkAppearance, int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QRectF frame(0, 0, side, side);
+    if (const std::optional<QImage> logo = BrandIcon::image(rule)) {
+        const std::optional<QColor> tint = drawsAsTemplate(rule, darkAppearance)
+                                               ? std::optional<QColor>(Theme::primary().light)
+                                               : std::nullopt;
+        drawLogo(painter, frame, *logo, tint);
+    } else {
+        drawSymbolTile(painter, frame, rule, darkAppearance);
+    }
+    return image;
+}
+
+void RuleIconTile::paint(QPainter* painter)
+{
+    const qreal side = std::min(width(), height());
+    if (side <= 0)
+        return;
+    const bool dark = m_theme && m_theme->dark();
+    const QRectF frame((width() - side) / 2, (height() - side) / 2, side, side);
+    // The logo is tried again on every drawing until it loads.
+    const std::optional<QImage> logo = BrandIcon::image(m_rule);
+    setShowsLogo(logo.has_value());
+    if (logo) {
+        const std::optional<QColor> tint =
+            drawsAsTemplate(m_rule, dark) ? std::optional<QColor>(Theme::primary().light) : std::nullopt;
+        drawLogo(*painter, frame, *logo, tint);
+    } else {
+        drawSymbolTile(*painter, frame, m_rule, dark);
+    }
+}

@@ -1,0 +1,13 @@
+#include "Spring.h"
+
+#include "SpringCurve.h"
+
+QEasingCurve Spring::standard() const
+{
+    return SpringCurve::standardEasing();
+}
+
+int Spring::duration() const
+{
+    return SpringCurve::standardDurationMs();
+}

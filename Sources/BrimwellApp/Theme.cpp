@@ -1,0 +1,126 @@
+#include "Theme.h"
+
+#include "ThemeAttached.h"
+
+namespace {
+
+QColor rgb(double r, double g, double b)
+{
+    return QColor::fromRgbF(float(r), float(g), float(b), 1.0f);
+}
+
+QColor grey(double white, double alpha)
+{
+    return QColor::fromRgbF(float(white), float(white), float(white), float(alpha));
+}
+
+QColor rgb255(int r, int g, int b)
+{
+    return rgb(r / 255.0, g / 255.0, b / 255.0);
+}
+
+} // namespace
+
+ColorPair Theme::dynamic(const QColor& light, const QColor& dark)
+{
+    return ColorPair{light, dark};
+}
+
+// Function-local statics: each colour is built once, thread-safely, on first use.
+const ColorPair& Theme::bgTop()
+{
+    static const ColorPair color = dynamic(rgb(0.94, 0.96, 0.985), rgb(0.137, 0.137, 0.149));
+    return color;
+}
+
+const ColorPair& Theme::bgBottom()
+{
+    static const ColorPair color = dynamic(rgb(0.86, 0.895, 0.95), rgb(0.086, 0.086, 0.094));
+    return color;
+}
+
+const ColorPair& Theme::card()
+{
+    static const ColorPair color = dynamic(grey(1, 0.6), grey(1, 0.055));
+    return color;
+}
+
+const ColorPair& Theme::cardStroke()
+{
+    static const ColorPair color = dynamic(grey(0, 0.09), grey(1, 0.08));
+    return color;
+}
+
+const ColorPair& Theme::disabledPill()
+{
+    static const ColorPair color = dynamic(grey(0, 0.08), grey(1, 0.10));
+    return color;
+}
+
+const ColorPair& Theme::badgeFill()
+{
+    static const ColorPair color = dynamic(grey(0, 0.06), grey(1, 0.08));
+    return color;
+}
+
+const ColorPair& Theme::rowHover()
+{
+    static const ColorPair color = dynamic(grey(0, 0.035), grey(1, 0.04));
+    return color;
+}
+
+const ColorPair& Theme::barUsed()
+{
+    static const ColorPair color = dynamic(grey(0, 0.28), grey(1, 0.14));
+    return color;
+}
+
+const ColorPair& Theme::barFree()
+{
+    static const ColorPair color = dynamic(grey(0, 0.07), grey(1, 0.05));
+    return color;
+}
+
+const ColorPair& Theme::accentA()
+{
+    static const ColorPair color = dynamic(rgb(0, 0.52, 0.6), rgb255(64, 200, 224));
+    return color;
+}
+
+const ColorPair& Theme::accentB()
+{
+    static const ColorPair color = dynamic(rgb(0, 0.63, 0.47), rgb255(99, 230, 226));
+    return color;
+}
+
+const ColorPair& Theme::onAccent()
+{
+    static const ColorPair color = dynamic(grey(1, 1), grey(0, 1));
+    return color;
+}
+
+const ColorPair& Theme::primary()
+{
+    static const ColorPair color = dynamic(grey(0, 0.85), grey(1, 0.85));
+    return color;
+}
+
+const ColorPair& Theme::secondary()
+{
+    static const ColorPair color = dynamic(grey(0, 0.5), grey(1, 0.55));
+    return color;
+}
+
+QLinearGradient Theme::accentGradient(bool darkAppearance, const QRectF& bounds)
+{
+    QLinearGradient gradient(QPointF(bounds.left(), bounds.center().y()),
+                             QPointF(bounds.right(), bounds.center().y()));
+    gradient.setColorAt(0, accentA().resolved(darkAppearance));
+    gradient.setColorAt(1, accentB().resolved(darkAppearance));
+    return gradient;
+}
+
+ThemeAttached* Theme::qmlAttachedProperties(QObject* object)
+{
+    return new ThemeAttached(object);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ColorPair.h"
+#include "ThemeAttached.h"
+
+#include <QLinearGradient>
+#include <QObject>
+#include <QRectF>
+#include <QtQml/qqmlregistration.h>
+
+// The named colours of the application, each a light/dark pair built once and shared. Views read
+// them through the attached object (`Theme.card` in QML), which resolves every colour by the
+// appearance of the window the view is shown in, so a change of appearance recolours every view.
+class Theme : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Theme only provides attached colours")
+    QML_ATTACHED(ThemeAttached)
+
+public:
+    static const ColorPair& bgTop();
+    static const ColorPair& bgBottom();
+    static const ColorPair& card();
+    static const ColorPair& cardStroke();
+    static const ColorPair& disabledPill();
+    static const ColorPair& badgeFill();
+    static const ColorPair& rowHover();
+    static const ColorPair& barUsed();
+    static const ColorPair& barFree();
+    static const ColorPair& accentA();
+    static const ColorPair& accentB();
+    static const ColorPair& onAccent();
+    // The primary and secondary foreground styles of text.
+    static const ColorPair& primary();
+    static const ColorPair& secondary();
+
+    // `accentA` to `accentB` from the leading to the trailing edge of `bounds` (unit points (0, 0.5)
+    // to (1, 0.5)).
+    static QLinearGradient accentGradient(bool darkAppearance, const QRectF& bounds);
+
+    // One colour resolving per appearance.
+    static ColorPair dynamic(const QColor& light, const QColor& dark);
+
+    static ThemeAttached* qmlAttachedProperties(QObject* object);
+};
