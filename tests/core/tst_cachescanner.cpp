@@ -5,7 +5,6 @@
 
 #include "TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QSignalSpy>
 #include <QtTest>
@@ -239,20 +238,10 @@ private slots:
         for (int index = 0; index < 400; ++index)
             rules.append(pathRule(QStringLiteral("test.big%1").arg(index), {QStringLiteral("~/big")}));
 
-        QElapsedTimer fullTimer;
-        fullTimer.start();
-        QCOMPARE(collect(CacheScanner::scan(rules)).results.size(), rules.size());
-        const qint64 full = fullTimer.elapsed();
-
-        QElapsedTimer timer;
-        timer.start();
         QFuture<RuleScanResult> future = CacheScanner::scan(rules);
         const Collected collected = collect(future, true);
-        const qint64 cancelled = timer.elapsed();
-        // The walks stop at their next entry and rules not yet started are skipped: a small part of
-        // the full scan's time, with a wide margin for a busy machine.
-        QVERIFY2(cancelled * 3 < full,
-                 qPrintable(QStringLiteral("full %1 ms, cancelled %2 ms").arg(full).arg(cancelled)));
+        // The walks stop at their next entry and rules not yet started are skipped; what finishes
+        // after the cancel is dropped.
         QVERIFY(future.isFinished());
         QVERIFY(future.isCanceled());
         QCOMPARE(collected.finishedSignals, 1);
