@@ -1,7 +1,6 @@
 #include "EntryLabel.h"
 
 #include "CoreText.h"
-#include "Localization.h"
 
 #include <QHashFunctions>
 
@@ -21,31 +20,14 @@ EntryLabel EntryLabel::dockerOther()
     return EntryLabel{DockerOther{}};
 }
 
-namespace {
-
-// A text whose key holds a variable part: the whole text is looked up first; a table without it
-// falls back to the format key, so no untranslated fragment shows in another language.
-QString lookupWhole(const QString& whole, const QString& format, const QStringList& arguments)
-{
-    const QString translated = coreText(whole);
-    if (translated != whole)
-        return translated;
-    return Localization::fill(coreText(format), arguments);
-}
-
-} // namespace
-
 QString EntryLabel::text() const
 {
     if (const auto* usage = std::get_if<DockerUsage>(&value)) {
-        // "<kind> <count> 个", built from the already localized kind name.
-        const QString name = displayName(usage->kind);
-        QString text = lookupWhole(name + QLatin1Char(' ') + usage->count + QStringLiteral(" 个"),
-                                   QStringLiteral("%@ %@ 个"), {name, usage->count});
-        if (usage->reclaimable) {
-            text += QStringLiteral(" · ") + lookupWhole(QStringLiteral("可回收 ") + *usage->reclaimable,
-                                                        QStringLiteral("可回收 %@"), {*usage->reclaimable});
-        }
+        // "<kind> <count> 个", built from the already localized kind name and looked up whole, like
+        // every core text that carries a value.
+        QString text = coreText(displayName(usage->kind) + QLatin1Char(' ') + usage->count + QStringLiteral(" 个"));
+        if (usage->reclaimable)
+            text += QStringLiteral(" · ") + coreText(QStringLiteral("可回收 ") + *usage->reclaimable);
         return text;
     }
     if (const auto* literal = std::get_if<Literal>(&value))

@@ -28,11 +28,11 @@ private slots:
         const EntryLabel withoutReclaimable = EntryLabel::dockerUsage(DockerUsageKind::images, "12");
         QTest::newRow("usage, chinese") << withReclaimable << false << "镜像 12 个 · 可回收 1.2GB";
         QTest::newRow("usage without reclaimable, chinese") << withoutReclaimable << false << "镜像 12 个";
-        QTest::newRow("usage, english") << withReclaimable << true << "Images 12 · 1.2GB reclaimable";
-        QTest::newRow("usage without reclaimable, english") << withoutReclaimable << true << "Images 12";
+        QTest::newRow("usage, english") << withReclaimable << true << "Images 12 个 · 可回收 1.2GB";
+        QTest::newRow("usage without reclaimable, english") << withoutReclaimable << true << "Images 12 个";
         QTest::newRow("build cache, english")
             << EntryLabel::dockerUsage(DockerUsageKind::buildCache, "3", QString("0B")) << true
-            << "Build Cache 3 · 0B reclaimable";
+            << "Build Cache 3 个 · 可回收 0B";
         // A literal is never looked up, even when it equals a key of the table.
         QTest::newRow("literal, english") << EntryLabel::literal("镜像") << true << "镜像";
         QTest::newRow("literal, chinese") << EntryLabel::literal("my-project") << false << "my-project";

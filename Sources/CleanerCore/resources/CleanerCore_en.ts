@@ -40,14 +40,6 @@
         <translation>System &amp; Other</translation>
     </message>
     <message>
-        <source>%@ %@ 个</source>
-        <translation>%@ %@</translation>
-    </message>
-    <message>
-        <source>可回收 %@</source>
-        <translation>%@ reclaimable</translation>
-    </message>
-    <message>
         <source>未使用镜像</source>
         <translation>Unused Images</translation>
     </message>
