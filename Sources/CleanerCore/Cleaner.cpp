@@ -1,5 +1,7 @@
 #include "Cleaner.h"
 
+#include <climits>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,6 +112,14 @@ bool moveToTrash(const QString& path, QString* errorMessage)
         return false;
     }
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // The Trash records each item in "<name>.trashinfo", with room for a numbered suffix; Qt keeps
+    // retrying forever when that name cannot exist, so a name that long is refused up front.
+    constexpr qsizetype infoSuffixRoom = 10 + 8;
+    const QByteArray name = encoded.mid(encoded.lastIndexOf('/') + 1);
+    if (name.size() + infoSuffixRoom > NAME_MAX) {
+        setError(errorMessage, ENAMETOOLONG);
+        return false;
+    }
     prepareHomeTrash();
 #endif
     QFile item(QFile::decodeName(encoded));

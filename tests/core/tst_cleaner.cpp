@@ -167,6 +167,19 @@ private slots:
         QVERIFY(!exists(work + "/files/cache"));
     }
 
+    // A name too long for the Trash's info file is refused at once and the item stays.
+    void trashOfOverlongName()
+    {
+        TestSupport::TemporaryHome home;
+        const QString folder = home.filePath(QString(250, QLatin1Char('p')));
+        TestSupport::writeFile(folder + "/session.jsonl", "{}\n");
+        const CleanResult result = Cleaner::clean({entry(folder, 3)}, CleanMethod::trash);
+        QVERIFY(result.removed.isEmpty());
+        QCOMPARE(result.failures.size(), 1);
+        QVERIFY(!result.failures.at(0).message.isEmpty());
+        QVERIFY(QFileInfo::exists(folder + "/session.jsonl"));
+    }
+
     // An entry that is a link to a folder: the link goes, the folder stays whole.
     void linkEntryLeavesTargetIntact_data() { addMethodRows(); }
     void linkEntryLeavesTargetIntact()
