@@ -1,0 +1,292 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Brimwell
+
+// The floating capsule along the lower edge of the window: disk status, the outcome of the last
+// operation, the selection and the clean button with its confirmation. As wide as `availableWidth`
+// allows, at most 960 points plus its outer padding.
+Item {
+    id: bar
+
+    required property AppModel model
+    // The width of the window content the bar is centred in.
+    property real availableWidth: 1200
+    // True while the clean confirmation is presented.
+    property bool showCleanConfirm: false
+
+    readonly property BottomBarPresenter presenter: state
+    readonly property alias cleanButton: cleanButton
+    readonly property alias confirmation: confirmation
+    readonly property alias diskStatus: diskStatus
+
+    objectName: "bottomBar"
+    implicitWidth: Math.min(960, Math.max(0, availableWidth - 56)) + 56
+    implicitHeight: capsule.height + 16
+    width: implicitWidth
+    height: implicitHeight
+
+    BottomBarPresenter {
+        id: state
+        model: bar.model
+    }
+
+    onShowCleanConfirmChanged: {
+        if (showCleanConfirm)
+            confirmation.open()
+        else
+            confirmation.close()
+    }
+
+    Rectangle {
+        id: capsule
+        objectName: "bottomBarCapsule"
+        x: 28
+        width: bar.width - 56
+        height: content.implicitHeight + 20
+        radius: height / 2
+        // A translucent fill of the window's card colour over the background.
+        color: Qt.rgba(Theme.bgTop.r, Theme.bgTop.g, Theme.bgTop.b, 0.72)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Theme.card
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.cardStroke
+        }
+
+        RowLayout {
+            id: content
+            anchors.fill: parent
+            anchors.leftMargin: 18
+            anchors.rightMargin: 18
+            anchors.topMargin: 10
+            anchors.bottomMargin: 10
+            spacing: 14
+
+            DiskStatusSegment {
+                id: diskStatus
+                visible: state.diskPresent
+                presenter: state
+                Layout.alignment: Qt.AlignVCenter
+            }
+
+            Row {
+                id: outcome
+                objectName: "outcomeLine"
+                visible: state.hasOutcome
+                spacing: 5
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+                Layout.minimumWidth: 0
+                clip: true
+                SymbolImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "checkmark.circle.fill"
+                    pointSize: 12
+                    color: Theme.system("green")
+                }
+                Text {
+                    objectName: "outcomeText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, Math.max(0, outcome.width - 17))
+                    text: state.outcome
+                    font.pixelSize: 12
+                    color: Theme.system("green")
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+
+            Item {
+                Layout.fillWidth: true
+                Layout.minimumWidth: 24
+            }
+
+            Text {
+                objectName: "selectionStatus"
+                text: state.selectionStatus
+                font.pixelSize: 12
+                color: Theme.secondary
+                maximumLineCount: 1
+                Layout.alignment: Qt.AlignVCenter
+            }
+
+            AbstractButton {
+                id: cleanButton
+                objectName: "cleanButton"
+                readonly property bool active: state.hasSelectedBytes
+                enabled: state.cleanEnabled
+                focusPolicy: Qt.NoFocus
+                leftPadding: 20
+                rightPadding: 20
+                topPadding: 9
+                bottomPadding: 9
+                Layout.alignment: Qt.AlignVCenter
+                onClicked: bar.showCleanConfirm = true
+
+                contentItem: Row {
+                    spacing: 6
+                    readonly property color ink: cleanButton.active ? Theme.onAccent : Theme.secondary
+                    SymbolImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "sparkles"
+                        pointSize: 13
+                        weight: Font.DemiBold
+                        color: parent.ink
+                    }
+                    Text {
+                        objectName: "cleanLabel"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: state.cleanLabel
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        color: parent.ink
+                    }
+                }
+
+                background: Item {
+                    // The teal glow below the pill: layers of decreasing strength stand in for a
+                    // blur of radius 14, offset 2 points down.
+                    Repeater {
+                        model: cleanButton.active ? 7 : 0
+                        delegate: Rectangle {
+                            required property int index
+                            readonly property real spread: (index + 1) * 2
+                            x: -spread
+                            y: -spread + 2
+                            width: cleanButton.width + 2 * spread
+                            height: cleanButton.height + 2 * spread
+                            radius: height / 2
+                            color: {
+                                const c = Theme.system("teal")
+                                return Qt.rgba(c.r, c.g, c.b, 0.45 * 0.16 * (1 - index / 7))
+                            }
+                        }
+                    }
+                    Rectangle {
+                        objectName: "cleanPill"
+                        anchors.fill: parent
+                        radius: height / 2
+                        color: Theme.disabledPill
+                        gradient: cleanButton.active ? accent : null
+                        Gradient {
+                            id: accent
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: Theme.accentA }
+                            GradientStop { position: 1; color: Theme.accentB }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Return is the default action while the button can be pressed.
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: cleanButton.enabled && !confirmation.visible
+        onActivated: bar.showCleanConfirm = true
+    }
+
+    Dialog {
+        id: confirmation
+        objectName: "cleanConfirmation"
+        parent: T.Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        width: 320
+        padding: 20
+        closePolicy: Popup.CloseOnEscape
+        onClosed: bar.showCleanConfirm = false
+
+        background: Rectangle {
+            radius: 12
+            color: confirmation.palette.window
+            border.width: 1
+            border.color: Theme.cardStroke
+        }
+
+        contentItem: Column {
+            spacing: 14
+
+            Text {
+                objectName: "confirmationTitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: state.confirmationTitle
+                font.pixelSize: 13
+                font.weight: Font.Bold
+                color: Theme.primary
+            }
+            Text {
+                objectName: "confirmationMessage"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: Texts.app("标记为「安全」的缓存删除后会由对应工具自动重建。")
+                font.pixelSize: 11
+                color: Theme.primary
+            }
+            Column {
+                width: parent.width
+                spacing: 8
+                DialogButton {
+                    objectName: "trashButton"
+                    text: Texts.app("移到废纸篓")
+                    prominent: true
+                    onClicked: {
+                        confirmation.close()
+                        bar.model.clean("trash")
+                    }
+                }
+                DialogButton {
+                    objectName: "deleteButton"
+                    text: Texts.app("直接删除(立即释放空间)")
+                    destructive: true
+                    onClicked: {
+                        confirmation.close()
+                        bar.model.clean("delete")
+                    }
+                }
+                DialogButton {
+                    objectName: "cancelButton"
+                    text: Texts.app("取消")
+                    onClicked: confirmation.close()
+                }
+            }
+        }
+    }
+
+    // One full-width button of the confirmation.
+    component DialogButton: AbstractButton {
+        id: button
+        property bool prominent: false
+        property bool destructive: false
+        width: parent ? parent.width : 0
+        implicitHeight: 28
+        focusPolicy: Qt.NoFocus
+        hoverEnabled: true
+        background: Rectangle {
+            radius: 6
+            color: button.prominent ? Theme.accentA : (button.hovered ? Theme.card : Theme.badgeFill)
+            border.width: button.prominent ? 0 : 1
+            border.color: Theme.cardStroke
+        }
+        contentItem: Text {
+            text: button.text
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: 13
+            color: button.prominent ? Theme.onAccent : button.destructive ? Theme.system("red") : Theme.primary
+        }
+    }
+}

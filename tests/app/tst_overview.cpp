@@ -1,0 +1,366 @@
+#include "AppModelFixture.h"
+#include "OverviewHarness.h"
+
+#include "AppLanguage.h"
+#include "Formatting.h"
+#include "Localization.h"
+#include "RuleStyle.h"
+#include "SystemColor.h"
+
+#include <QGuiApplication>
+#include <QQmlProperty>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(BrimwellPlugin)
+
+using namespace AppModelFixture;
+using OverviewHarness::findItem;
+
+namespace {
+
+const QString derivedData = QStringLiteral("xcode.derived-data");
+const QString docker = QStringLiteral("tool.docker");
+const QString installers = QStringLiteral("sys.downloads-installers");
+
+// Two DerivedData folders, an Xcode cache, npm, Docker Desktop's disk (report-only) and an empty
+// installer in Downloads (a rule whose only entry has no bytes).
+void makeFixture(const TestSupport::TemporaryHome& home)
+{
+    makeFile(home, QStringLiteral("Library/Developer/Xcode/DerivedData/App/a"), 40 * 8192);
+    makeFile(home, QStringLiteral("Library/Developer/Xcode/DerivedData/Other/b"), 10 * 8192);
+    makeFile(home, QStringLiteral("Library/Caches/com.apple.dt.Xcode/a"), 20 * 8192);
+    makeFile(home, QStringLiteral(".npm/_cacache/a"), 6 * 8192);
+    makeFile(home, QStringLiteral("Library/Containers/com.docker.docker/Data/vms/a"), 8192);
+    makeFile(home, QStringLiteral("Downloads/empty.dmg"), 0);
+}
+
+bool shown(QQuickItem* item)
+{
+    return item && item->isVisible() && item->opacity() == 1.0;
+}
+
+bool hidden(QQuickItem* item)
+{
+    return item && !item->isVisible();
+}
+
+QString text(QQuickItem* item)
+{
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+QColor colorOf(QQuickItem* item, const char* property)
+{
+    return QQmlProperty::read(item, QString::fromLatin1(property)).value<QColor>();
+}
+
+} // namespace
+
+class TestOverview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Localization::setLanguage(AppLanguage::chinese); }
+    void cleanupTestCase() { Localization::setLanguage(AppLanguage::system); }
+
+    // While the first scan runs and nothing has arrived the list is empty without a note; once the
+    // scan is over with nothing found it says so.
+    void emptyWhileBusyThenCleanNote()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        AppModel model;
+        OverviewHarness::Window view(&model);
+        QVERIFY(view.window());
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+
+        QQuickItem* note = view.item(QStringLiteral("cleanNote"));
+        QVERIFY(note);
+        model.scan();
+        QVERIFY(model.isBusy());
+        QVERIFY(model.results().isEmpty());
+        QVERIFY(!note->isVisible());
+        for (const QString& category : {QStringLiteral("xcode"), QStringLiteral("pm"), QStringLiteral("sys")})
+            QVERIFY(hidden(view.item(QStringLiteral("group.") + category)));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 60000);
+        QTRY_VERIFY(note->isVisible());
+        QCOMPARE(text(findItem(note, QStringLiteral("noteTitle"))), QStringLiteral("已经很干净了"));
+        QCOMPARE(text(findItem(note, QStringLiteral("noteDescription"))),
+                 QStringLiteral("没有发现可清理的缓存;可在右上角选项里打开「显示空项」"));
+        QVERIFY(hidden(view.item(QStringLiteral("backButton"))));
+    }
+
+    // A collapsed group shows its summary and no cards; expanded, the cards fade in and the
+    // summary goes; collapsing brings the summary back.
+    void collapsedSummaryAndExpandedCards()
+    {
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        OverviewHarness::Window view(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+
+        QQuickItem* header = view.item(QStringLiteral("groupHeader.xcode"));
+        QVERIFY(header);
+        QQuickItem* summary = findItem(header, QStringLiteral("groupSummary"));
+        QQuickItem* cards = view.item(QStringLiteral("cards.xcode"));
+        QVERIFY(summary && cards);
+        QTRY_VERIFY(shown(view.item(QStringLiteral("group.xcode"))));
+        QVERIFY(summary->isVisible());
+        QCOMPARE(text(summary), model.visibleGroups().first().summary());
+        QCOMPARE(text(findItem(header, QStringLiteral("groupCount"))), QStringLiteral("2 项"));
+        QCOMPARE(text(findItem(header, QStringLiteral("groupName"))),
+                 displayName(CleanRule::Category::xcode));
+        QVERIFY(!cards->isVisible());
+
+        view.click(header);
+        QVERIFY(!model.collapsedCategories().contains(CleanRule::Category::xcode));
+        QVERIFY(!summary->isVisible());
+        QTRY_VERIFY(shown(cards));
+        QTRY_VERIFY(shown(view.item(QStringLiteral("ruleCard.") + derivedData)));
+        QCOMPARE(
+            text(findItem(view.item(QStringLiteral("ruleCard.") + derivedData), QStringLiteral("ruleSize"))),
+            Formatting::bytes(50 * 8192));
+        // Cards stand in the group's order, largest first.
+        QVERIFY(view.item(QStringLiteral("ruleCard.") + derivedData)->y() <
+                view.item(QStringLiteral("ruleCard.xcode.xcode-caches"))->y());
+
+        view.click(header);
+        QVERIFY(summary->isVisible());
+        QTRY_VERIFY(!cards->isVisible());
+    }
+
+    void checkboxLooks_data()
+    {
+        QTest::addColumn<QString>("ruleID");
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("bordered");
+
+        QTest::newRow("report-only with bytes") << docker << "none"
+                                                << "reportOnly"
+                                                << "info.circle" << false << false;
+        QTest::newRow("no bytes") << installers << "none"
+                                  << "empty"
+                                  << "circle.dashed" << false << false;
+        QTest::newRow("nothing selected") << derivedData << "none"
+                                          << "none"
+                                          << "circle" << true << false;
+        QTest::newRow("one entry selected") << derivedData << "one"
+                                            << "partial"
+                                            << "minus.circle.fill" << true << true;
+        QTest::newRow("all selected") << derivedData << "all"
+                                      << "all"
+                                      << "checkmark.circle.fill" << true << true;
+        QTest::newRow("all then none") << derivedData << "all,none"
+                                       << "none"
+                                       << "circle" << true << false;
+    }
+
+    void checkboxLooks()
+    {
+        QFETCH(QString, ruleID);
+        QFETCH(QString, selection);
+        QFETCH(QString, look);
+        QFETCH(QString, symbol);
+        QFETCH(bool, enabled);
+        QFETCH(bool, bordered);
+
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        model.setShowEmptyRules(true);
+        const RuleScanResult result = resultOf(model, ruleID);
+        for (const QString& step : selection.split(QLatin1Char(','))) {
+            if (step == QStringLiteral("one"))
+                model.toggleEntry(result, result.entries.first().id());
+            else if (step == QStringLiteral("all") || (step == QStringLiteral("none") && selection != step))
+                model.toggleRule(result);
+        }
+        OverviewHarness::Window view(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+        model.toggleExpansion(result.rule.category);
+
+        QQuickItem* card = view.item(QStringLiteral("ruleCard.") + ruleID);
+        QVERIFY(card);
+        QTRY_VERIFY(shown(card));
+        QQuickItem* box = findItem(card, QStringLiteral("checkbox"));
+        QVERIFY(box);
+        QCOMPARE(box->property("look").toString(), look);
+        QCOMPARE(box->property("symbol").toString(), symbol);
+        QCOMPARE(box->isEnabled(), enabled);
+        QCOMPARE(box->property("toolTipText").toString(),
+                 enabled ? QStringLiteral("勾选/取消整组") : QString());
+
+        const QColor border = colorOf(findItem(card, QStringLiteral("cardBackground")), "border.color");
+        if (bordered) {
+            QColor expected = systemColor(RuleStyle::style(result.rule).color).light;
+            expected.setAlphaF(0.45f);
+            QCOMPARE(border.rgb(), expected.rgb());
+            QVERIFY(qAbs(border.alphaF() - 0.45) < 0.01);
+        } else {
+            QCOMPARE(border.alpha(), 0);
+        }
+
+        // A size of 0 is drawn in the tertiary colour, any other in the primary one.
+        QQuickItem* size = findItem(card, QStringLiteral("ruleSize"));
+        QQuickItem* name = findItem(card, QStringLiteral("ruleName"));
+        const bool dim = colorOf(size, "color") != colorOf(name, "color");
+        QCOMPARE(dim, result.totalSize() < 1);
+    }
+
+    // The check box toggles the selection and stays on the overview; the rest of the card opens
+    // the rule page.
+    void checkboxTogglesCardOpens()
+    {
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        OverviewHarness::Window view(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+        model.toggleExpansion(CleanRule::Category::xcode);
+        QQuickItem* card = view.item(QStringLiteral("ruleCard.") + derivedData);
+        QTRY_VERIFY(shown(card));
+        QTRY_VERIFY(shown(view.item(QStringLiteral("cards.xcode"))));
+
+        view.click(findItem(card, QStringLiteral("checkbox")));
+        QCOMPARE(model.selection(resultOf(model, derivedData)), RuleSelection::all);
+        QCOMPARE(model.route(), Route::overview());
+        QCOMPARE(findItem(card, QStringLiteral("checkbox"))->property("look").toString(),
+                 QStringLiteral("all"));
+
+        view.click(findItem(card, QStringLiteral("checkbox")));
+        QCOMPARE(model.selection(resultOf(model, derivedData)), RuleSelection::none);
+        QCOMPARE(model.route(), Route::overview());
+
+        view.click(findItem(card, QStringLiteral("ruleName")));
+        QCOMPARE(model.route(), Route::rule(derivedData));
+        QCOMPARE(model.selection(resultOf(model, derivedData)), RuleSelection::none);
+
+        // A disabled box does nothing, not even open the page.
+        model.showOverview(false);
+        model.toggleExpansion(CleanRule::Category::tool);
+        QQuickItem* dockerCard = view.item(QStringLiteral("ruleCard.") + docker);
+        QTRY_VERIFY(shown(dockerCard));
+        QTRY_VERIFY(shown(view.item(QStringLiteral("cards.tool"))));
+        view.click(findItem(dockerCard, QStringLiteral("checkbox")));
+        QVERIFY(model.selectedEntryIDs().isEmpty());
+    }
+
+    // Escape and the back button lead from a category back to the overview; in the overview there
+    // is no back button and Escape changes nothing.
+    void backButtonAndEscape()
+    {
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        OverviewHarness::Window view(&model);
+        view.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window()));
+        QQuickItem* back = view.item(QStringLiteral("backButton"));
+        QVERIFY(back);
+
+        QVERIFY(!back->isVisible());
+        QTest::keyClick(view.window(), Qt::Key_Escape);
+        QCOMPARE(model.route(), Route::overview());
+
+        model.showCategory(QStringLiteral("pm"), false);
+        QVERIFY(back->isVisible());
+        QCOMPARE(text(findItem(back, QStringLiteral("backLabel"))), QStringLiteral("全部分类"));
+        QTRY_VERIFY(shown(view.item(QStringLiteral("group.pm"))));
+        QTRY_VERIFY(hidden(view.item(QStringLiteral("group.xcode"))));
+        QSignalSpy animating(&model, &AppModel::animatingChanged);
+        QTest::keyClick(view.window(), Qt::Key_Escape);
+        QCOMPARE(model.route(), Route::overview());
+        QCOMPARE(animating.count(), 2);
+        QVERIFY(!back->isVisible());
+
+        model.showCategory(QStringLiteral("pm"), false);
+        QTRY_VERIFY(back->isVisible());
+        view.click(back);
+        QCOMPARE(model.route(), Route::overview());
+
+        // A category without a visible group: the back button and the clean note.
+        model.showCategory(QStringLiteral("rt"), false);
+        QVERIFY(back->isVisible());
+        QVERIFY(view.item(QStringLiteral("cleanNote"))->isVisible());
+        QTRY_VERIFY(hidden(view.item(QStringLiteral("group.pm"))));
+    }
+
+    void ruleRoute()
+    {
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        OverviewHarness::Window view(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+        QQuickItem* missing = view.item(QStringLiteral("missingRuleNote"));
+        QQuickItem* page = view.item(QStringLiteral("rulePage"));
+        QQuickItem* list = view.item(QStringLiteral("overviewList"));
+        QVERIFY(missing && page && list);
+        QVERIFY(!missing->isVisible());
+
+        model.showRule(QStringLiteral("no.such.rule"), true);
+        QTRY_VERIFY(shown(missing));
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(text(findItem(missing, QStringLiteral("noteTitle"))), QStringLiteral("该项已不存在"));
+        QCOMPARE(missing->property("symbol").toString(), QStringLiteral("questionmark.folder"));
+        QVERIFY(!findItem(missing, QStringLiteral("noteDescription"))->isVisible());
+
+        model.showRule(derivedData, true);
+        QTRY_VERIFY(shown(page));
+        QTRY_VERIFY(!missing->isVisible());
+    }
+
+    // Switching empty rules on brings zero-size cards and a group of only zero-size results in with
+    // the spring; switching off takes them away again.
+    void emptyRulesAnimate()
+    {
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        OverviewHarness::Window view(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+        auto* presenter =
+            view.item(QStringLiteral("panelUnderTest"))->property("presenter").value<QObject*>();
+        QVERIFY(presenter);
+        QQuickItem* system = view.item(QStringLiteral("group.sys"));
+        QVERIFY(hidden(system));
+        model.toggleExpansion(CleanRule::Category::xcode);
+        QQuickItem* zeroCard = view.item(QStringLiteral("ruleCard.xcode.archives"));
+        QTRY_VERIFY(hidden(zeroCard));
+
+        QSignalSpy springing(presenter, SIGNAL(springingChanged()));
+        model.setShowEmptyRules(true);
+        QCOMPARE(springing.count(), 2);
+        QVERIFY(!presenter->property("springing").toBool());
+        QTRY_VERIFY(shown(system));
+        QTRY_VERIFY(shown(zeroCard));
+        QCOMPARE(text(findItem(view.item(QStringLiteral("groupHeader.sys")), QStringLiteral("groupCount"))),
+                 QStringLiteral("2 项"));
+
+        model.setShowEmptyRules(false);
+        QTRY_VERIFY(hidden(system));
+        QTRY_VERIFY(hidden(zeroCard));
+        QVERIFY(shown(view.item(QStringLiteral("ruleCard.") + derivedData)));
+    }
+};
+
+QTEST_MAIN(TestOverview)
+#include "tst_overview.moc"
