@@ -42,4 +42,3 @@ struct Segment
 };
 
 Q_DECLARE_METATYPE(Segment)
-Q_DECLARE_METATYPE(QList<Segment>)

@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brimwell
+
+// The radial chart of the scan results at the model's route: the drawing, the centre label, the
+// tooltip of the hovered sector, and the pointer handling. Geometry and state live in SunburstState.
+Item {
+    id: root
+    objectName: "sunburstView"
+
+    required property AppModel model
+    // The state behind the chart, for the window and tests.
+    readonly property alias chartState: chart
+
+    SunburstState {
+        id: chart
+        model: root.model
+        viewSize: Qt.size(root.width, root.height)
+        centerLabelNaturalWidth: labelColumn.implicitWidth
+    }
+
+    MorphCanvas {
+        id: canvas
+        objectName: "morphCanvas"
+        anchors.fill: parent
+        progress: chart.morphProgress
+        from: chart.morphFrom
+        to: chart.segments
+        hoverID: chart.hoverID
+        light: !Theme.dark
+    }
+
+    Item {
+        id: centerLabel
+        objectName: "centerLabel"
+        anchors.centerIn: parent
+        width: labelColumn.implicitWidth
+        height: labelColumn.implicitHeight
+        scale: chart.labelScale
+        visible: !chart.centerEmpty
+
+        Column {
+            id: labelColumn
+            spacing: 3
+
+            AnimatedBytes {
+                objectName: "centerBytes"
+                anchors.horizontalCenter: parent.horizontalCenter
+                bytes: chart.centerBytes
+                size: 22
+                weight: Font.Bold
+                design: "rounded"
+                gradient: chart.centerGradient
+            }
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 6
+
+                BusyIndicator {
+                    visible: chart.centerBusy
+                    running: visible
+                    width: 12
+                    height: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    objectName: "centerText"
+                    text: chart.centerText
+                    font.pixelSize: 10
+                    color: Theme.secondary
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: tooltip
+        objectName: "tooltip"
+        visible: chart.tooltipShown
+        x: chart.tooltipCenter.x - width / 2
+        y: chart.tooltipCenter.y - height / 2
+        width: tooltipColumn.implicitWidth + 20
+        height: tooltipColumn.implicitHeight + 12
+        radius: 8
+        // A thin translucent material: the window colour, then the card fill.
+        color: Qt.rgba(Theme.bgTop.r, Theme.bgTop.g, Theme.bgTop.b, 0.82)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Theme.card
+        }
+
+        Column {
+            id: tooltipColumn
+            x: 10
+            y: 6
+            spacing: 2
+
+            Text {
+                objectName: "tooltipTitle"
+                text: chart.tooltipTitle
+                font.pixelSize: 10
+                font.weight: Font.Medium
+                color: Theme.primary
+            }
+            Text {
+                text: chart.tooltipBytes
+                font.pixelSize: 10
+                color: Theme.secondary
+            }
+            Text {
+                objectName: "tooltipHint"
+                visible: chart.tooltipHint.length > 0
+                text: chart.tooltipHint
+                font.pixelSize: 10
+                color: Theme.secondary
+                opacity: 0.7
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "transparent"
+            border.color: Theme.cardStroke
+            border.width: 1
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton
+        onPositionChanged: mouse => chart.hover(mouse.x, mouse.y)
+        onExited: chart.leave()
+        onClicked: mouse => chart.tap(mouse.x, mouse.y)
+    }
+}
