@@ -234,6 +234,46 @@ private slots:
         delete window;
     }
 
+    void optionsMenuMarksTheCurrentChoices()
+    {
+        storeAppearanceMode(AppearanceMode::light);
+        QQuickWindow* window = openWindow();
+        QVERIFY(window);
+        QQuickItem* button = findItem(window, QStringLiteral("optionsButton"));
+        QVERIFY(button);
+        QObject* menu = button->findChild<QObject*>(QStringLiteral("optionsMenu"));
+        QObject* appearance = button->findChild<QObject*>(QStringLiteral("appearanceMenu"));
+        QVERIFY(menu && appearance);
+        QVERIFY(QMetaObject::invokeMethod(menu, "open"));
+        QVERIFY(QMetaObject::invokeMethod(appearance, "open"));
+        QTRY_VERIFY(appearance->property("opened").toBool());
+
+        QStringList items;
+        const int count = appearance->property("count").toInt();
+        for (int index = 0; index < count; ++index) {
+            QQuickItem* item = nullptr;
+            QVERIFY(QMetaObject::invokeMethod(appearance, "itemAt", Q_RETURN_ARG(QQuickItem*, item),
+                                              Q_ARG(int, index)));
+            items << item->property("text").toString() +
+                         (item->property("checked").toBool() ? QStringLiteral("*") : QString());
+        }
+        QCOMPARE(items,
+                 (QStringList{QStringLiteral("跟随系统"), QStringLiteral("深色"), QStringLiteral("浅色*")}));
+        // No update feed is configured here, so no check can start.
+        QQuickItem* updateItem = nullptr;
+        for (int index = 0; index < menu->property("count").toInt(); ++index) {
+            QQuickItem* item = nullptr;
+            QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item),
+                                              Q_ARG(int, index)));
+            if (item && item->objectName() == QLatin1String("checkForUpdatesItem"))
+                updateItem = item;
+        }
+        QVERIFY(updateItem);
+        QVERIFY(!updateItem->isEnabled());
+        saveScreenshot(window, QStringLiteral("window-options-menu"));
+        delete window;
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QString>("language");
