@@ -1,4 +1,5 @@
 #include "Cleaner.h"
+#include "SaturatingMath.h"
 
 #include <climits>
 
@@ -17,14 +18,6 @@
 namespace Cleaner {
 
 namespace {
-
-qint64 saturatingAdd(qint64 left, qint64 right)
-{
-    qint64 sum = 0;
-    if (qAddOverflow(left, right, &sum))
-        return right > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
-}
 
 void setError(QString* errorMessage, int code)
 {

@@ -1,4 +1,5 @@
 #include "CommandRunner.h"
+#include "PathText.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -30,15 +31,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds terminationGrace{2000};
 // The longest limit honoured; anything above (or infinite) is treated as this.
 constexpr double longestTimeout = 365.0 * 24 * 3600;
-
-QString expandTilde(const QString& path)
-{
-    if (path == QLatin1String("~"))
-        return QDir::homePath();
-    if (path.startsWith(QLatin1String("~/")))
-        return QDir::homePath() + path.mid(1);
-    return path;
-}
 
 bool isExecutableFile(const QString& path)
 {
@@ -164,7 +156,7 @@ namespace CommandRunner {
 std::optional<QString> findBinary(const QStringList& candidates)
 {
     for (const QString& candidate : candidates) {
-        const QString expanded = expandTilde(candidate);
+        const QString expanded = PathText::expandingTilde(candidate);
         if (isExecutableFile(expanded))
             return expanded;
     }

@@ -1,4 +1,5 @@
 #include "DirectorySizer.h"
+#include "SaturatingMath.h"
 
 #include "Cancellation.h"
 #include "ParallelMap.h"
@@ -36,14 +37,6 @@ struct Totals
     qint64 bytes = 0;
     qint64 newest = 0;
 };
-
-qint64 saturatingAdd(qint64 left, qint64 right)
-{
-    qint64 sum = 0;
-    if (qAddOverflow(left, right, &sum))
-        return right > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
-}
 
 // Allocated bytes of one examined item; files shared through hard links count nothing when only
 // exclusively owned space is measured.

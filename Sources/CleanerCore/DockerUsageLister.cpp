@@ -1,4 +1,5 @@
 #include "DockerUsageLister.h"
+#include "PathText.h"
 
 #include "DockerCLI.h"
 #include "DockerSize.h"
@@ -17,13 +18,6 @@
 namespace {
 
 constexpr double reportTimeLimit = 20;
-
-QString appendingComponent(const QString& folder, const QString& component)
-{
-    if (folder.endsWith(QLatin1Char('/')))
-        return folder + component;
-    return folder + QLatin1Char('/') + component;
-}
 
 // The value as plain text: a text as it is, a number in decimal.
 QString plainText(const QJsonValue& value)
@@ -105,7 +99,7 @@ QList<ScanEntry> parse(const QString& report, const QString& pseudoBase)
         const QJsonValue size = object.value(QLatin1String("Size"));
         const QJsonValue count = object.value(QLatin1String("TotalCount"));
         ScanEntry row;
-        row.url = appendingComponent(pseudoBase, rawValue(*kind));
+        row.url = PathText::appendingComponent(pseudoBase, rawValue(*kind));
         row.size = parseDockerSize(size.isString() ? size.toString() : QString());
         row.label =
             EntryLabel::dockerUsage(*kind, count.isUndefined() ? QStringLiteral("?") : plainText(count),

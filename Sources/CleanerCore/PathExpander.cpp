@@ -1,4 +1,5 @@
 #include "PathExpander.h"
+#include "PathText.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,35 +22,6 @@ QString temporaryFolder()
     return folder;
 }
 
-// `path` without its last component and without a trailing "/" ("/a/b/T/" gives "/a/b").
-QString deletingLastPathComponent(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return QString();
-    if (slash == 0)
-        return QStringLiteral("/");
-    return path.left(slash);
-}
-
-QString expandingTilde(const QString& path)
-{
-    if (path == QLatin1String("~"))
-        return QDir::homePath();
-    if (path.startsWith(QLatin1String("~/")))
-        return QDir::homePath() + path.mid(1);
-    return path;
-}
-
-QString appendingComponent(const QString& parent, const QString& component)
-{
-    if (parent.endsWith(QLatin1Char('/')))
-        return parent + component;
-    return parent + QLatin1Char('/') + component;
-}
-
 bool isWildcard(const QString& component)
 {
     return component.contains(QLatin1Char('*')) || component.contains(QLatin1Char('?')) ||
@@ -68,7 +40,7 @@ void appendMatchingChildren(const QString& directory, const QByteArray& componen
         if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
             continue;
         if (::fnmatch(component.constData(), name, FNM_PERIOD) == 0)
-            into.append(appendingComponent(directory, QFile::decodeName(name)));
+            into.append(PathText::appendingComponent(directory, QFile::decodeName(name)));
     }
     ::closedir(stream);
 }
@@ -89,10 +61,10 @@ QString resolve(const QString& pattern)
     if (pattern.startsWith(temporaryPlaceholder)) {
         path = temporaryFolder() + pattern.mid(temporaryPlaceholder.size());
     } else if (pattern.startsWith(cachePlaceholder)) {
-        path = deletingLastPathComponent(temporaryFolder()) + QStringLiteral("/C") +
+        path = PathText::deletingLastComponent(temporaryFolder()) + QStringLiteral("/C") +
                pattern.mid(cachePlaceholder.size());
     }
-    return expandingTilde(path);
+    return PathText::expandingTilde(path);
 }
 
 QList<QString> expand(const QString& pattern)
@@ -108,7 +80,7 @@ QList<QString> expand(const QString& pattern)
         } else {
             next.reserve(candidates.size());
             for (const QString& candidate : std::as_const(candidates))
-                next.append(appendingComponent(candidate, component));
+                next.append(PathText::appendingComponent(candidate, component));
         }
         if (next.isEmpty())
             return {};

@@ -1,4 +1,5 @@
 #include "WorktreeDiscovery.h"
+#include "PathText.h"
 
 #include "ClaudeProjects.h"
 #include "CommandRunner.h"
@@ -98,12 +99,6 @@ QString filePath(const QString& text)
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     return path;
-}
-
-// The last path component.
-QString lastComponent(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 bool exists(const QString& path)
@@ -446,7 +441,7 @@ void discover(const std::function<void(const QList<WorktreeInfo>&)>& onUpdate)
         const Candidate& candidate = discovery.candidates.at(index);
         WorktreeInfo info;
         info.path = filePath(candidate.path);
-        info.repoName = lastComponent(info.path);
+        info.repoName = PathText::lastComponent(info.path);
         info.parentRepo = filePath(candidate.parent);
         info.branch = states.at(index).branch;
         info.dirtyFiles = states.at(index).dirtyFiles;
