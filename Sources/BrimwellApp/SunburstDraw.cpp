@@ -4,7 +4,6 @@
 #include "SunburstMorph.h"
 
 #include <QImage>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 
@@ -18,8 +17,9 @@ namespace {
 
 constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
 
-// The blurred layer is computed at half resolution: the blur hides the difference.
-constexpr double glowScale = 0.5;
+// The blurred layer is computed at a quarter pixel per point, whatever the screen: a blur of
+// 8 points keeps no detail that a finer layer would show, and the layer stays cheap every frame.
+constexpr double glowScale = 0.25;
 
 // One horizontal and one vertical running-average pass of half-width `r` over premultiplied ARGB.
 void boxBlur(QImage& image, int r)
@@ -78,8 +78,7 @@ void paintGlow(QPainter& painter, const QPainterPath& path, const QColor& color)
 {
     const double margin = 3 * SunburstDraw::glowRadius;
     const QRectF area = path.boundingRect().adjusted(-margin, -margin, margin, margin);
-    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const double scale = dpr * glowScale;
+    const double scale = glowScale;
     const QSize pixels(std::max(1, int(std::ceil(area.width() * scale))),
                        std::max(1, int(std::ceil(area.height() * scale))));
     QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
