@@ -1,0 +1,289 @@
+#include "AppModelFixture.h"
+#include "OverviewHarness.h"
+
+#include "AppLanguage.h"
+#include "BottomBarText.h"
+#include "Formatting.h"
+#include "Localization.h"
+
+#include <QGuiApplication>
+#include <QQmlProperty>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <limits>
+
+Q_IMPORT_QML_PLUGIN(BrimwellPlugin)
+
+using namespace AppModelFixture;
+using OverviewHarness::findItem;
+
+namespace {
+
+constexpr qint64 GB = 1000LL * 1000 * 1000;
+const QString derivedData = QStringLiteral("xcode.derived-data");
+const QString installers = QStringLiteral("sys.downloads-installers");
+
+void makeFixture(const TestSupport::TemporaryHome& home)
+{
+    makeFile(home, QStringLiteral("Library/Developer/Xcode/DerivedData/App/a"), 40 * 8192);
+    makeFile(home, QStringLiteral("Library/Developer/Xcode/DerivedData/Other/b"), 10 * 8192);
+    makeFile(home, QStringLiteral("Library/Containers/com.docker.docker/Data/vms/a"), 8192);
+    makeFile(home, QStringLiteral("Downloads/empty.dmg"), 0);
+}
+
+QString text(QQuickItem* item)
+{
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+bool isOpen(QQuickItem* item, const char* popup)
+{
+    auto* object = item->property(popup).value<QObject*>();
+    return object && object->property("opened").toBool();
+}
+
+} // namespace
+
+class TestOverviewBottomBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Localization::setLanguage(AppLanguage::chinese); }
+    void cleanupTestCase() { Localization::setLanguage(AppLanguage::system); }
+
+    void selectionStatus_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("hasDisk");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("nothing selected") << 0LL << 0LL << true << "已选 0 项";
+        QTest::newRow("entries of 0 bytes") << 2LL << 0LL << true << "已选 2 项";
+        QTest::newRow("no disk reading") << 3LL << 5 * GB << false << "已选 3 项";
+        QTest::newRow("below the total") << 1LL << 5 * GB << true << "已选 1 项 · 清理后剩余 100 GB";
+        QTest::newRow("one byte") << 1LL << 1LL << true << "已选 1 项 · 清理后剩余 98 GB";
+        QTest::newRow("largest selection")
+            << 9LL << std::numeric_limits<qint64>::max() << true << "已选 9 项 · 清理后剩余 100 GB";
+    }
+
+    // 100 GB total with 98 GB free: 5 GB selected leaves 100 GB, capped at the total, not 103 GB.
+    void selectionStatus()
+    {
+        QFETCH(qint64, count);
+        QFETCH(qint64, bytes);
+        QFETCH(bool, hasDisk);
+        QFETCH(QString, expected);
+        const std::optional<DiskSpace> disk =
+            hasDisk ? std::optional(DiskSpace{QStringLiteral("Macintosh HD"), 100 * GB, 98 * GB})
+                    : std::nullopt;
+        QCOMPARE(BottomBarText::selectionStatus(count, bytes, disk), expected);
+    }
+
+    void texts()
+    {
+        const DiskSpace disk{QStringLiteral("Macintosh HD"), 100 * GB, 40 * GB};
+        QCOMPARE(BottomBarText::cleanButtonLabel(0), QStringLiteral("清理"));
+        QCOMPARE(BottomBarText::cleanButtonLabel(3 * GB / 2), QStringLiteral("清理 1.5 GB"));
+        QCOMPARE(BottomBarText::confirmationTitle(2, 3 * GB / 2),
+                 QStringLiteral("清理选中的 2 项,共 1.5 GB?"));
+        QCOMPARE(BottomBarText::diskRemaining(disk), QStringLiteral("剩余 40 GB"));
+        QCOMPARE(BottomBarText::diskRemainingOfTotal(disk), QStringLiteral("剩余 40 GB / 100 GB"));
+        QCOMPARE(BottomBarText::legend(QStringLiteral("可清理"), 2 * GB), QStringLiteral("可清理 2 GB"));
+        QVERIFY(!BottomBarText::cleanableHint(DiskBreakdown(disk, 0, 5 * GB)));
+        // The hint shows the clamped amount: 80 GB asked for, 60 GB used.
+        QCOMPARE(BottomBarText::cleanableHint(DiskBreakdown(disk, 80 * GB, 0)),
+                 QStringLiteral("清掉可清理的 60 GB 后,剩余空间到 100 GB"));
+
+        Localization::setLanguage(AppLanguage::english);
+        QCOMPARE(BottomBarText::selectionStatus(1, 5 * GB, disk),
+                 QStringLiteral("1 selected · 45 GB free after cleaning"));
+        QCOMPARE(BottomBarText::cleanButtonLabel(0), QStringLiteral("Clean"));
+    }
+
+    // Nothing selected: "已选 0 项", a grey "清理" without glow that neither a click nor Return opens.
+    void nothingSelected()
+    {
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        OverviewHarness::Window view(&model);
+        view.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window()));
+        QQuickItem* bar = view.item(QStringLiteral("bottomBar"));
+        QQuickItem* button = view.item(QStringLiteral("cleanButton"));
+        QVERIFY(bar && button);
+
+        QCOMPARE(text(view.item(QStringLiteral("selectionStatus"))), QStringLiteral("已选 0 项"));
+        QCOMPARE(text(view.item(QStringLiteral("cleanLabel"))), QStringLiteral("清理"));
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!button->property("active").toBool());
+        QVERIFY(
+            QQmlProperty::read(view.item(QStringLiteral("cleanPill")), QStringLiteral("gradient")).isNull() ||
+            !QQmlProperty::read(view.item(QStringLiteral("cleanPill")), QStringLiteral("gradient"))
+                 .value<QObject*>());
+        QTest::keyClick(view.window(), Qt::Key_Return);
+        view.click(button);
+        QVERIFY(!isOpen(bar, "confirmation"));
+        QVERIFY(!bar->property("showCleanConfirm").toBool());
+    }
+
+    // Entries whose sizes add up to 0 bytes: the count shows without the remaining space and the
+    // button stays disabled.
+    void zeroByteSelection()
+    {
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        const RuleScanResult empty = resultOf(model, installers);
+        QCOMPARE(empty.entries.size(), 1);
+        model.toggleEntry(empty, empty.entries.first().id());
+        QVERIFY(model.diskSpace());
+        OverviewHarness::Window view(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+
+        QCOMPARE(text(view.item(QStringLiteral("selectionStatus"))), QStringLiteral("已选 1 项"));
+        QCOMPARE(text(view.item(QStringLiteral("cleanLabel"))), QStringLiteral("清理"));
+        QVERIFY(!view.item(QStringLiteral("cleanButton"))->isEnabled());
+    }
+
+    // While a scan runs the button is disabled whatever is selected.
+    void busy()
+    {
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        model.toggleRule(resultOf(model, derivedData));
+        OverviewHarness::Window view(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+        QQuickItem* button = view.item(QStringLiteral("cleanButton"));
+        QVERIFY(button->isEnabled());
+        QVERIFY(button->property("active").toBool());
+        QCOMPARE(text(view.item(QStringLiteral("cleanLabel"))),
+                 QStringLiteral("清理 ") + Formatting::bytes(50 * 8192));
+        QCOMPARE(text(view.item(QStringLiteral("selectionStatus"))),
+                 BottomBarText::selectionStatus(2, 50 * 8192, model.diskSpace()));
+
+        model.scan();
+        QVERIFY(model.isBusy());
+        QVERIFY(!button->isEnabled());
+        QVERIFY(button->property("active").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 60000);
+        QVERIFY(button->isEnabled());
+    }
+
+    void confirmation_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<bool>("inTrash");
+
+        QTest::newRow("move to trash") << "trashButton" << true << true;
+        QTest::newRow("delete") << "deleteButton" << true << false;
+        QTest::newRow("cancel") << "cancelButton" << false << false;
+    }
+
+    // Return opens the confirmation; its buttons clean to the trash, delete, or leave everything.
+    void confirmation()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, removed);
+        QFETCH(bool, inTrash);
+
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        model.toggleRule(resultOf(model, derivedData));
+        const QSet<QString> selected = model.selectedEntryIDs();
+        OverviewHarness::Window view(&model);
+        view.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window()));
+        QQuickItem* bar = view.item(QStringLiteral("bottomBar"));
+
+        QTest::keyClick(view.window(), Qt::Key_Return);
+        QVERIFY(bar->property("showCleanConfirm").toBool());
+        QTRY_VERIFY(isOpen(bar, "confirmation"));
+        QCOMPARE(text(view.item(QStringLiteral("confirmationTitle"))),
+                 QStringLiteral("清理选中的 2 项,共 %1?").arg(Formatting::bytes(50 * 8192)));
+        QCOMPARE(text(view.item(QStringLiteral("confirmationMessage"))),
+                 QStringLiteral("标记为「安全」的缓存删除后会由对应工具自动重建。"));
+        QCOMPARE(text(view.item(QStringLiteral("trashButton"))), QStringLiteral("移到废纸篓"));
+        QCOMPARE(text(view.item(QStringLiteral("deleteButton"))), QStringLiteral("直接删除(立即释放空间)"));
+        QCOMPARE(text(view.item(QStringLiteral("cancelButton"))), QStringLiteral("取消"));
+        // A second Return while the dialog shows does not stack another one.
+        QTest::keyClick(view.window(), Qt::Key_Return);
+
+        view.click(view.item(button));
+        QTRY_VERIFY(!isOpen(bar, "confirmation"));
+        QVERIFY(!bar->property("showCleanConfirm").toBool());
+        if (removed) {
+            QVERIFY(model.isBusy());
+            QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 60000);
+        } else {
+            QVERIFY(!model.isBusy());
+            QCOMPARE(model.selectedEntryIDs(), selected);
+        }
+        const QString app = home.filePath(QStringLiteral("Library/Developer/Xcode/DerivedData/App"));
+        QCOMPARE(QFileInfo::exists(app), !removed);
+        QCOMPARE(QFileInfo::exists(home.filePath(QStringLiteral(".local/share/Trash/files/App"))), inTrash);
+
+        QQuickItem* outcome = view.item(QStringLiteral("outcomeLine"));
+        QCOMPARE(outcome->isVisible(), removed);
+        if (removed)
+            QCOMPARE(text(view.item(QStringLiteral("outcomeText"))), model.lastSummary()->text());
+    }
+
+    // The disk status shows the reading; hovering it opens the detail with the clamped legends and
+    // the hint, leaving closes it.
+    void diskPopover()
+    {
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        OverviewHarness::Window view(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+        QQuickItem* status = view.item(QStringLiteral("diskStatus"));
+        QVERIFY(status);
+        QVERIFY(!status->isVisible());
+        QCOMPARE(text(view.item(QStringLiteral("selectionStatus"))), QStringLiteral("已选 0 项"));
+
+        scanAndWait(model);
+        QVERIFY(model.diskSpace());
+        const DiskSpace disk = *model.diskSpace();
+        QVERIFY(status->isVisible());
+        QCOMPARE(text(findItem(status, QStringLiteral("volumeName"))), disk.volumeName);
+        QCOMPARE(text(findItem(status, QStringLiteral("diskRemaining"))), BottomBarText::diskRemaining(disk));
+
+        view.hover(status);
+        QVERIFY(status->property("hovering").toBool());
+        QTRY_VERIFY(isOpen(status, "popover"));
+        const DiskBreakdown breakdown(disk, model.directlyCleanableBytes(),
+                                      model.totalBytes() - model.directlyCleanableBytes());
+        QCOMPARE(text(view.item(QStringLiteral("diskRemainingOfTotal"))),
+                 BottomBarText::diskRemainingOfTotal(disk));
+        QCOMPARE(text(view.item(QStringLiteral("cleanableLegend"))),
+                 QStringLiteral("可清理 ") + Formatting::bytes(breakdown.cleanable));
+        QCOMPARE(text(view.item(QStringLiteral("reportOnlyLegend"))),
+                 QStringLiteral("需专用操作 ") + Formatting::bytes(breakdown.reportOnly));
+        QQuickItem* hint = view.item(QStringLiteral("cleanableHint"));
+        QCOMPARE(hint->isVisible(), breakdown.cleanable >= 1);
+        QCOMPARE(text(hint), BottomBarText::cleanableHint(breakdown).value_or(QString()));
+
+        QTest::mouseMove(view.window(), QPoint(10, 10));
+        QVERIFY(!status->property("hovering").toBool());
+        QTRY_VERIFY(!isOpen(status, "popover"));
+    }
+};
+
+QTEST_MAIN(TestOverviewBottomBar)
+#include "tst_overview_bottombar.moc"
