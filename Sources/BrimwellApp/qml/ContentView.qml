@@ -185,6 +185,11 @@ Item {
                 objectName: "chartArea"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+
+                SunburstView {
+                    anchors.fill: parent
+                    model: content.model
+                }
             }
 
             Item {
