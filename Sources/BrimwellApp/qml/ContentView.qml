@@ -12,7 +12,7 @@ Item {
 
     required property AppModel model
     property string language
-    property bool showCleanConfirm: false
+    property alias showCleanConfirm: bottomBar.showCleanConfirm
     readonly property Updater updater: Updater
     readonly property bool isMac: Qt.platform.os === "osx"
 
@@ -200,6 +200,11 @@ Item {
                 Layout.maximumWidth: 540
                 Layout.fillHeight: true
                 Layout.alignment: Qt.AlignTop
+
+                RightPanel {
+                    anchors.fill: parent
+                    model: content.model
+                }
             }
         }
     }
@@ -212,6 +217,12 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         width: childrenRect.width
         height: childrenRect.height
+
+        BottomBar {
+            id: bottomBar
+            model: content.model
+            availableWidth: content.width
+        }
     }
 
     Shortcut {
