@@ -6,6 +6,7 @@
 #include "Cleaner.h"
 #include "Formatting.h"
 #include "OrbStackRefresher.h"
+#include "SaturatingMath.h"
 #include "WorktreeDiscovery.h"
 
 #include <QDir>
@@ -20,14 +21,6 @@ namespace {
 
 const QString orbStackRuleID = QStringLiteral("tool.orbstack");
 const QString worktreeRuleID = QStringLiteral("tool.codex-worktrees");
-
-qint64 saturatingAdd(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
-}
 
 // A row of a Docker usage breakdown (made-up paths below the disk image's "docker" folder).
 bool isBreakdownRow(const ScanEntry& entry)

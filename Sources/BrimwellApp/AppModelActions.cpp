@@ -14,6 +14,7 @@
 #include "DockerUsageLister.h"
 #include "MaintenanceCommands.h"
 #include "OllamaModelRemover.h"
+#include "SaturatingMath.h"
 #include "ScanEntryDisplayName.h"
 #include "SimulatorDeviceRemover.h"
 
@@ -44,14 +45,6 @@ QList<ScanEntry> largestSessions(const QString& ruleID)
     if (ruleID == claudeSessionsRuleID)
         return AgentSessions::largestClaudeSessions(sessionListLimit);
     return AgentSessions::largestCodexSessions(sessionListLimit);
-}
-
-qint64 saturatingAdd(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
 }
 
 struct BatchOutcome

@@ -2,21 +2,10 @@
 
 #include "AppText.h"
 #include "Formatting.h"
+#include "SaturatingMath.h"
 
 #include <algorithm>
 #include <limits>
-
-namespace {
-
-// a + b for b ≥ 0, stopping at the largest qint64.
-qint64 saturatingAdd(qint64 a, qint64 b)
-{
-    if (b > 0 && a > std::numeric_limits<qint64>::max() - b)
-        return std::numeric_limits<qint64>::max();
-    return a + b;
-}
-
-} // namespace
 
 namespace BottomBarText {
 
