@@ -112,25 +112,25 @@ Item {
                     symbol: "ellipsis"
                     onClicked: optionsMenu.popup(optionsButton, 0, optionsButton.height + 4)
 
-                    Menu {
+                    AppMenu {
                         id: optionsMenu
                         objectName: "optionsMenu"
 
-                        MenuItem {
+                        AppMenuItem {
                             objectName: "showEmptyItem"
                             text: Texts.app("显示空项")
                             checkable: true
                             checked: content.model.showEmptyRules
                             onTriggered: content.model.showEmptyRules = checked
                         }
-                        MenuSeparator {}
-                        Menu {
+                        AppMenuSeparator {}
+                        AppMenu {
                             id: appearanceMenu
                             objectName: "appearanceMenu"
                             title: Texts.app("外观")
                             Instantiator {
                                 model: Preferences.appearanceOptions()
-                                delegate: MenuItem {
+                                delegate: AppMenuItem {
                                     required property var modelData
                                     objectName: "appearance." + modelData.value
                                     text: modelData.name
@@ -142,13 +142,13 @@ Item {
                                 onObjectRemoved: (index, object) => appearanceMenu.removeItem(object)
                             }
                         }
-                        Menu {
+                        AppMenu {
                             id: languageMenu
                             objectName: "languageMenu"
                             title: Texts.app("语言")
                             Instantiator {
                                 model: Preferences.languageOptions()
-                                delegate: MenuItem {
+                                delegate: AppMenuItem {
                                     required property var modelData
                                     objectName: "language." + modelData.value
                                     text: modelData.name
@@ -160,8 +160,8 @@ Item {
                                 onObjectRemoved: (index, object) => languageMenu.removeItem(object)
                             }
                         }
-                        MenuSeparator {}
-                        MenuItem {
+                        AppMenuSeparator {}
+                        AppMenuItem {
                             objectName: "checkForUpdatesItem"
                             text: Texts.app("检查更新…")
                             enabled: content.updater.canCheckForUpdates
