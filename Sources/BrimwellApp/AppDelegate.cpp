@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
 
+#include "WindowChrome.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -44,6 +46,7 @@ bool AppDelegate::applicationDidFinishLaunching(QQmlEngine& engine)
     QQmlEngine::setObjectOwnership(window, QQmlEngine::JavaScriptOwnership);
     static_cast<QObject*>(window)->setParent(&engine);
     window->show();
+    applyHiddenTitleBar(window);
     window->requestActivate();
     return true;
 }
@@ -66,6 +69,7 @@ QQuickWindow* AppDelegate::newWindow()
             window->deleteLater();
     });
     window->show();
+    applyHiddenTitleBar(window);
     window->requestActivate();
     return window;
 }

@@ -1,0 +1,7 @@
+#include "WindowChrome.h"
+
+#include <QtGlobal>
+
+#ifndef Q_OS_MACOS
+void applyHiddenTitleBar(QWindow*) {}
+#endif
