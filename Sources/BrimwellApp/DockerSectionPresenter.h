@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class AppModel;
+
+// What the Docker part of a rule page shows, computed from the window's model: the deep-clean rows
+// with their hints and button states, and the three inventory sections with their items.
+class DockerSectionPresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    // The rule whose breakdown rows give the reclaimable hints.
+    Q_PROPERTY(QString ruleId READ ruleId WRITE setRuleId NOTIFY ruleIdChanged)
+    // [{id, title, detail, caution, hint ("" for none), pruning, enabled, last}] in prune target order.
+    Q_PROPERTY(QVariantList targets READ targets NOTIFY changed)
+    // [{key ("images", "containers", "volumes"), title, headerText, count,
+    //   items: [{id, kind, name, detail, sizeText, deleteToolTip, last}]}], empty without an inventory.
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(bool hasInventory READ hasInventory NOTIFY changed)
+    // No inventory yet, and it is being read.
+    Q_PROPERTY(bool showsLoading READ showsLoading NOTIFY changed)
+    // The items' delete buttons work: no prune runs.
+    Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY changed)
+
+public:
+    explicit DockerSectionPresenter(QObject* parent = nullptr);
+
+    AppModel* model() const { return m_model; }
+    void setModel(AppModel* model);
+    QString ruleId() const { return m_ruleId; }
+    void setRuleId(const QString& id);
+
+    QVariantList targets() const { return m_targets; }
+    QVariantList sections() const { return m_sections; }
+    bool hasInventory() const { return m_hasInventory; }
+    bool showsLoading() const { return m_showsLoading; }
+    bool deleteEnabled() const { return m_deleteEnabled; }
+
+    // The "清理" button of a target: the volume prune only asks (returns true: show the
+    // confirmation); every other target is pruned at once (returns false).
+    Q_INVOKABLE bool pressPrune(const QString& target);
+    // The confirmed volume prune.
+    Q_INVOKABLE void pruneVolumes();
+
+signals:
+    void modelChanged();
+    void ruleIdChanged();
+    void changed();
+
+private:
+    void refresh();
+
+    QPointer<AppModel> m_model;
+    QString m_ruleId;
+    QVariantList m_targets;
+    QVariantList m_sections;
+    bool m_hasInventory = false;
+    bool m_showsLoading = false;
+    bool m_deleteEnabled = true;
+};
