@@ -4,6 +4,164 @@
 <context>
     <name>BrimwellApp</name>
     <message>
+        <source>%lld 个 · %@</source>
+        <translation>%lld items · %@</translation>
+    </message>
+    <message>
+        <source>%lld 个只存在于这里的提交(不在任何分支上)</source>
+        <translation>%lld commits that exist only here (on no branch)</translation>
+    </message>
+    <message>
+        <source>%lld 个提交只在这里</source>
+        <translation>%lld commits only here</translation>
+    </message>
+    <message>
+        <source>%lld 个改了还没提交的文件</source>
+        <translation>%lld changed files not yet committed</translation>
+    </message>
+    <message>
+        <source>%lld 个改动没提交</source>
+        <translation>%lld uncommitted changes</translation>
+    </message>
+    <message>
+        <source>
+这个仓库没有配远端,也就没有别处的备份。</source>
+        <translation>
+This repository has no remote, so there is no backup anywhere else.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>会话库里的主仓都没有登记 worktree</source>
+        <translation>No main repository in the session logs has registered a worktree</translation>
+    </message>
+    <message>
+        <source>分支 %@ 不会被删除,它上面的提交都还在</source>
+        <translation>Branch %@ is not deleted; its commits stay</translation>
+    </message>
+    <message>
+        <source>删掉之后这些东西找不回来:%@。</source>
+        <translation>Once it is removed, these cannot be recovered: %@.</translation>
+    </message>
+    <message>
+        <source>删除 worktree %@?</source>
+        <translation>Delete worktree %@?</translation>
+    </message>
+    <message>
+        <source>删除所有未被容器挂载的数据卷?</source>
+        <translation>Delete all volumes that no container mounts?</translation>
+    </message>
+    <message>
+        <source>删除所选</source>
+        <translation>Delete Selected</translation>
+    </message>
+    <message>
+        <source>删除所选 %lld 个会话,共 %@?</source>
+        <translation>Delete the %lld selected sessions, %@ in total?</translation>
+    </message>
+    <message>
+        <source>删除未使用数据卷</source>
+        <translation>Delete Unused Volumes</translation>
+    </message>
+    <message>
+        <source>可回收 %@</source>
+        <translation>%@ reclaimable</translation>
+    </message>
+    <message>
+        <source>可安全删除</source>
+        <translation>Safe to delete</translation>
+    </message>
+    <message>
+        <source>可安全删除 %lld 个 · %@</source>
+        <translation>Safe to delete: %lld · %@</translation>
+    </message>
+    <message>
+        <source>在 Finder 中显示主仓</source>
+        <translation>Show Main Repository in Finder</translation>
+    </message>
+    <message>
+        <source>镜像</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>容器</source>
+        <translation>Containers</translation>
+    </message>
+    <message>
+        <source>数据卷</source>
+        <translation>Volumes</translation>
+    </message>
+    <message>
+        <source>将所选会话文件移到废纸篓;之后无法在对应工具里 resume 这些对话。</source>
+        <translation>Moves the selected session files to the Trash; these conversations can no longer be resumed in their tool afterwards.</translation>
+    </message>
+    <message>
+        <source>将该会话文件移到废纸篓;之后无法在对应工具里 resume 这份对话。</source>
+        <translation>Moves this session file to the Trash; the conversation can no longer be resumed in its tool afterwards.</translation>
+    </message>
+    <message>
+        <source>强制删除(丢弃未保存工作)</source>
+        <translation>Force Delete (Discard Unsaved Work)</translation>
+    </message>
+    <message>
+        <source>数据卷里可能保存着数据库等重要数据,删除后无法恢复。</source>
+        <translation>Volumes may hold important data such as databases; once deleted it cannot be recovered.</translation>
+    </message>
+    <message>
+        <source>无分支</source>
+        <translation>No branch</translation>
+    </message>
+    <message>
+        <source>最后一次有文件改动的时间</source>
+        <translation>When a file in it last changed</translation>
+    </message>
+    <message>
+        <source>最大的会话</source>
+        <translation>Largest Sessions</translation>
+    </message>
+    <message>
+        <source>有丢失风险 %lld 个 · %@</source>
+        <translation>At risk: %lld · %@</translation>
+    </message>
+    <message>
+        <source>正在检查各 worktree 的 git 状态…</source>
+        <translation>Checking the git status of each worktree…</translation>
+    </message>
+    <message>
+        <source>没有没提交的改动,提交也都在分支上——分支不会被删,所以什么都不会丢</source>
+        <translation>No uncommitted changes and every commit is on a branch — the branch is not deleted, so nothing is lost</translation>
+    </message>
+    <message>
+        <source>没有没提交的改动,提交也都在分支上。删掉这个工作副本不会丢任何东西——分支本身不会被删。</source>
+        <translation>No uncommitted changes, and every commit is on a branch. Removing this working copy loses nothing — the branch itself is not deleted.</translation>
+    </message>
+    <message>
+        <source>没有派生 worktree</source>
+        <translation>No derived worktrees</translation>
+    </message>
+    <message>
+        <source>深度清理</source>
+        <translation>Deep Clean</translation>
+    </message>
+    <message>
+        <source>游离检出:HEAD 直接指着某个提交,没有分支拴着它</source>
+        <translation>Detached checkout: HEAD points straight at a commit, with no branch holding it</translation>
+    </message>
+    <message>
+        <source>计算中…</source>
+        <translation>Calculating…</translation>
+    </message>
+    <message>
+        <source>这些提交不在任何分支和远端上,删掉之后没有任何东西指向它们,找不回来</source>
+        <translation>These commits are on no branch and no remote; once it is removed nothing points to them and they cannot be recovered</translation>
+    </message>
+    <message>
+        <source>这些文件改了还没 commit,删掉 worktree 就没了</source>
+        <translation>These files changed but are not committed; removing the worktree loses them</translation>
+    </message>
+    <message>
         <source>跟随系统</source>
         <translation>System</translation>
     </message>
