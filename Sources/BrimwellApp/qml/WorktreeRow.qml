@@ -1,0 +1,182 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Brimwell
+
+// One linked worktree: the shared row look with a turn-down arrow in front, the worktree's name,
+// branch chip and risk badges over its shortened path and age, its size and the delete button (an
+// activity indicator while it is being removed). Pressing the row does nothing.
+DetailRow {
+    id: row
+
+    // A row map of WorktreeSectionPresenter.groups.
+    required property var info
+
+    objectName: "worktreeRow"
+    pressable: false
+    checkStyle: "custom"
+    revealPath: info.path || ""
+    fraction: info.fraction || 0
+    sizeText: info.measured === true ? info.sizeText : Texts.app("计算中…")
+    sizeColor: info.measured === true ? Theme.secondary : row.tertiary
+    showsDelete: true
+    deleteEnabled: info.deleteDisabled !== true
+    deleteToolTip: "git worktree remove"
+    trailing: info.removing === true ? spinner : null
+
+    Component {
+        id: spinner
+        SmallSpinner {
+            objectName: "removingSpinner"
+        }
+    }
+
+    leading: Component {
+        SymbolImage {
+            name: "arrow.turn.down.right"
+            pointSize: 10
+            color: row.tertiary
+        }
+    }
+
+    nameContent: Component {
+        Column {
+            spacing: 2.5
+
+            RowLayout {
+                width: parent.width
+                spacing: 6
+
+                Text {
+                    objectName: "worktreeName"
+                    text: row.info.repoName || ""
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: Theme.primary
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    Layout.preferredWidth: implicitWidth
+                    Layout.minimumWidth: Math.min(implicitWidth, 60)
+                }
+                Rectangle {
+                    id: chip
+                    objectName: "branchChip"
+                    readonly property color tint: row.info.hasBranch === true ? Theme.secondary
+                                                                              : Theme.system("orange")
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 30
+                    Layout.maximumWidth: chipRow.implicitWidth + 12
+                    Layout.minimumWidth: Math.min(chipRow.implicitWidth + 12, 40)
+                    implicitHeight: chipRow.implicitHeight + 3
+                    radius: height / 2
+                    color: Theme.badgeFill
+
+                    Row {
+                        id: chipRow
+                        x: 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, chip.width - 12)
+                        spacing: 3
+                        SymbolImage {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "arrow.triangle.branch"
+                            pointSize: 8
+                            weight: Font.DemiBold
+                            color: chip.tint
+                        }
+                        Text {
+                            objectName: "branchText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, chip.width - 12 - 11)
+                            text: row.info.branchText || ""
+                            font.pixelSize: 10
+                            color: chip.tint
+                            elide: Text.ElideMiddle
+                            maximumLineCount: 1
+                        }
+                    }
+                    HoverHandler {
+                        id: chipHover
+                    }
+                    ToolTip.visible: chipHover.hovered
+                    ToolTip.text: row.info.branchToolTip || ""
+                    ToolTip.delay: 600
+                }
+                Repeater {
+                    model: row.info.badges || []
+                    delegate: Rectangle {
+                        required property var modelData
+                        readonly property color tint: Theme.system(modelData.color)
+                        objectName: "worktreeBadge"
+                        implicitWidth: badgeText.implicitWidth + 10
+                        implicitHeight: badgeText.implicitHeight + 3
+                        radius: height / 2
+                        color: Qt.rgba(tint.r, tint.g, tint.b, 0.18)
+                        Text {
+                            id: badgeText
+                            anchors.centerIn: parent
+                            text: parent.modelData.text
+                            font.pixelSize: 10
+                            color: parent.tint
+                        }
+                        HoverHandler {
+                            id: badgeHover
+                        }
+                        ToolTip.visible: badgeHover.hovered
+                        ToolTip.text: modelData.toolTip
+                        ToolTip.delay: 600
+                    }
+                }
+                Item {
+                    Layout.fillWidth: true
+                    implicitHeight: 1
+                }
+            }
+
+            RowLayout {
+                width: parent.width
+                spacing: 5
+
+                Text {
+                    objectName: "worktreePath"
+                    text: row.info.shortPath || ""
+                    font.pixelSize: 10
+                    color: row.tertiary
+                    elide: Text.ElideMiddle
+                    maximumLineCount: 1
+                    Layout.preferredWidth: implicitWidth
+                    Layout.minimumWidth: 0
+                    HoverHandler {
+                        id: pathHover
+                    }
+                    ToolTip.visible: pathHover.hovered
+                    ToolTip.text: row.info.path || ""
+                    ToolTip.delay: 600
+                }
+                Text {
+                    visible: (row.info.ageText || "").length > 0
+                    text: "·"
+                    font.pixelSize: 10
+                    color: row.tertiary
+                }
+                Text {
+                    objectName: "worktreeAge"
+                    visible: text.length > 0
+                    text: row.info.ageText || ""
+                    font.pixelSize: 10
+                    color: row.tertiary
+                    HoverHandler {
+                        id: ageHover
+                    }
+                    ToolTip.visible: ageHover.hovered
+                    ToolTip.text: Texts.app("最后一次有文件改动的时间")
+                    ToolTip.delay: 600
+                }
+                Item {
+                    Layout.fillWidth: true
+                    implicitHeight: 1
+                }
+            }
+        }
+    }
+}

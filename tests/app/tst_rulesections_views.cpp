@@ -1,0 +1,828 @@
+// The Docker, largest-sessions and worktree sections of the rule page, shown over a real model: what
+// each state shows, and that their buttons and confirmations reach the model (a stand-in docker behind
+// an OrbStack socket, session logs in a temporary home, real git worktrees).
+
+#include "AppModelFixture.h"
+#include "Formatting.h"
+#include "RevealInFinder.h"
+#include "ScanEntryDisplayName.h"
+#include "SectionHarness.h"
+#include "WorktreeDiscovery.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(BrimwellPlugin)
+
+using namespace AppModelFixture;
+using SectionHarness::shown;
+using SectionHarness::Window;
+
+namespace {
+
+const QString orbStack = QStringLiteral("tool.orbstack");
+const QString claudeRule = QStringLiteral("code.claude-sessions");
+const QString codexRule = QStringLiteral("code.codex-sessions");
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// ---- Docker ----
+
+const QByteArray usageReport =
+    "{\"Type\":\"Images\",\"TotalCount\":\"2\",\"Size\":\"4GB\",\"Reclaimable\":\"1GB (25%)\"}\n"
+    "{\"Type\":\"Containers\",\"TotalCount\":\"1\",\"Size\":\"5MB\",\"Reclaimable\":\"2MB (40%)\"}\n"
+    "{\"Type\":\"Local Volumes\",\"TotalCount\":\"1\",\"Size\":\"2kB\",\"Reclaimable\":\"0B\"}\n"
+    "{\"Type\":\"Build Cache\",\"TotalCount\":\"9\",\"Size\":\"300MB\",\"Reclaimable\":\"300MB\"}\n";
+
+const QByteArray inventoryReport =
+    R"j({"Images":[{"Repository":"redis","Tag":"7","ID":"sha256:aaaabbbbccccddddeeee","Containers":"0","Size":"4GB"},)j"
+    R"j({"Repository":"nginx","Tag":"1.25","ID":"sha256:1111222233334444aaaa","Containers":"1","Size":"2MB"}],)j"
+    R"j("Containers":[],"Volumes":[{"Name":"data","Size":"1kB"}]})j"
+    "\n";
+
+// A docker stand-in that logs every run as one line of arguments, answers both usage reports, and
+// prunes with a fixed freed amount, holding a prune until ~/docker-release exists while ~/docker-hold
+// exists.
+class Docker
+{
+public:
+    explicit Docker(const TestSupport::TemporaryHome& home) : m_home(home)
+    {
+        TestSupport::writeFile(home.filePath(QStringLiteral(".orbstack/df.txt")), usageReport);
+        TestSupport::writeFile(home.filePath(QStringLiteral(".orbstack/dfv.txt")), inventoryReport);
+        TestSupport::writeFile(home.filePath(QStringLiteral(".orbstack/run/docker.sock")));
+        const QByteArray h = home.path().toUtf8();
+        TestSupport::writeScript(home.filePath(QStringLiteral(".orbstack/bin/docker")),
+                                 "echo \"$*\" >> '" + h + "/docker.log'\n" +
+                                     "case \"$1 $2 $3\" in\n"
+                                     "'system df -v') cat '" +
+                                     h + "/.orbstack/dfv.txt'; exit 0;;\n" + "'system df --format') cat '" +
+                                     h + "/.orbstack/df.txt'; exit 0;;\n" +
+                                     "esac\n"
+                                     "case \"$*\" in *prune*)\n"
+                                     "  if [ -e '" +
+                                     h + "/docker-hold' ]; then\n" + "    while [ ! -e '" + h +
+                                     "/docker-release' ]; do sleep 0.05; done\n"
+                                     "  fi\n"
+                                     "  echo 'Total reclaimed space: 1.2GB'; exit 0;;\n"
+                                     "esac\n"
+                                     "exit 1\n");
+        makeFile(home, QStringLiteral("Library/Group Containers/HUAQ24HBR6.dev.orbstack/data/data.img.raw"),
+                 16384);
+    }
+
+    void set(const QString& flag) const { TestSupport::writeFile(m_home.filePath(flag)); }
+    QStringList runs() const
+    {
+        return readAll(m_home.filePath(QStringLiteral("docker.log")))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    qsizetype runsOf(const QString& command) const { return runs().count(command); }
+
+private:
+    const TestSupport::TemporaryHome& m_home;
+};
+
+// Lets a held docker prune end when it goes out of scope, so the pool can drain.
+struct Release
+{
+    const Docker& docker;
+    ~Release() { docker.set(QStringLiteral("docker-release")); }
+};
+
+// Scans the OrbStack rule, breaks its disk down by Docker usage and reads the inventory.
+void prepareDocker(AppModel& model)
+{
+    rescanAndWait(model, {orbStack});
+    if (QTest::currentTestFailed())
+        return;
+    model.refineOrbStackIfNeeded(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isRefiningOrbStack(), 30000);
+    QVERIFY(isBrokenDown(resultOf(model, orbStack)));
+    model.loadDockerInventory(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingInventory() && model.dockerInventory(), 30000);
+}
+
+QQuickItem* targetRow(const Window& window, const QString& target)
+{
+    return window.item(QStringLiteral("pruneTarget.") + target);
+}
+
+QQuickItem* within(QQuickItem* item, const QString& name)
+{
+    return SectionHarness::findItem(item, name);
+}
+
+// The one visible item of that name among the open dialogs.
+QQuickItem* openDialogItem(const Window& window, const QString& name)
+{
+    for (QQuickItem* item : window.items(name)) {
+        if (shown(item) && (!item->parentItem() || shown(item->parentItem())))
+            return item;
+    }
+    return nullptr;
+}
+
+QString dialogTitle(const Window& window)
+{
+    QQuickItem* title = openDialogItem(window, QStringLiteral("dialogTitle"));
+    return title ? title->property("text").toString() : QString();
+}
+
+// ---- Sessions ----
+
+// Eleven Claude Code logs in two projects ("s1" … "s11", 1100 … 100 bytes of padding: the list of ten
+// leaves out the smallest) and two Codex logs.
+void writeSessions(const TestSupport::TemporaryHome& home)
+{
+    for (int index = 1; index <= 11; ++index) {
+        const QString project =
+            index % 2 ? QStringLiteral("-Users-me-alpha") : QStringLiteral("-Users-me-beta");
+        TestSupport::writeFile(
+            home.filePath(QStringLiteral(".claude/projects/%1/s%2.jsonl").arg(project).arg(index)),
+            "{\"cwd\":\"/Users/me/work\"}\n" + QByteArray((12 - index) * 100, 'c'));
+    }
+    for (int index = 1; index <= 2; ++index)
+        makeFile(home, QStringLiteral(".codex/sessions/2024/05/0%1/rollout-%1.jsonl").arg(index),
+                 index * 300);
+}
+
+QStringList sessionPaths(const AppModel& model)
+{
+    QStringList paths;
+    if (model.topSessions()) {
+        for (const ScanEntry& entry : *model.topSessions())
+            paths.append(entry.url);
+    }
+    return paths;
+}
+
+QStringList ticks(const Window& window)
+{
+    return window.root()->property("presenter").value<QObject*>()->property("ticks").toStringList();
+}
+
+QString textOf(const Window& window, const QString& name)
+{
+    QQuickItem* item = window.item(name);
+    return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+}
+
+// ---- Worktrees ----
+
+bool git(const QString& folder, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/git"),
+                  QStringList{QStringLiteral("-c"), QStringLiteral("user.name=Test"), QStringLiteral("-c"),
+                              QStringLiteral("user.email=test@example.com"), QStringLiteral("-C"), folder} +
+                      arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// A repository "~/src/alpha" without a remote and three linked worktrees below "~/.codex/worktrees":
+// "clean", "dirty" (an untracked file) and "orphan" (a detached HEAD with a commit on no branch).
+// Discovery's git is a wrapper that logs every "worktree remove" to "~/git.log" and holds it while
+// "~/git-hold" exists, until "~/git-release" exists.
+class Worktrees
+{
+public:
+    explicit Worktrees(const TestSupport::TemporaryHome& home) : m_home(home)
+    {
+        const QByteArray h = home.path().toUtf8();
+        const QString wrapper = home.filePath(QStringLiteral("bin/git"));
+        TestSupport::writeScript(wrapper, "case \"$*\" in *'worktree remove'*)\n  echo \"$*\" >> '" + h +
+                                              "/git.log'\n  if [ -e '" + h + "/git-hold' ]; then\n" +
+                                              "    while [ ! -e '" + h +
+                                              "/git-release' ]; do sleep 0.05; done\n  fi;;\nesac\n"
+                                              "exec /usr/bin/git \"$@\"\n");
+        WorktreeDiscovery::testing::overrideGitBinary(std::optional<QString>(wrapper));
+    }
+    ~Worktrees()
+    {
+        TestSupport::writeFile(m_home.filePath(QStringLiteral("git-release")));
+        WorktreeDiscovery::testing::overrideGitBinary(std::nullopt);
+    }
+
+    bool create() const
+    {
+        const QString repo = m_home.filePath(QStringLiteral("src/alpha"));
+        if (!QDir().mkpath(repo) || !git(repo, {"init", "-q", "-b", "main"}))
+            return false;
+        TestSupport::writeFile(repo + QStringLiteral("/README"), "hello\n");
+        if (!git(repo, {"add", "."}) || !git(repo, {"commit", "-q", "-m", "first"}) ||
+            !git(repo, {"worktree", "add", "-q", "-b", "c", path("clean")}) ||
+            !git(repo, {"worktree", "add", "-q", "-b", "d", path("dirty")}) ||
+            !git(repo, {"worktree", "add", "-q", "--detach", path("orphan")}))
+            return false;
+        TestSupport::writeFile(path("dirty") + QStringLiteral("/scratch.txt"), QByteArray(5000, 'd'));
+        TestSupport::writeFile(path("orphan") + QStringLiteral("/extra.txt"), "extra\n");
+        return git(path("orphan"), {"add", "extra.txt"}) &&
+               git(path("orphan"), {"commit", "-q", "-m", "extra"});
+    }
+
+    QString path(const QString& name) const
+    {
+        static const QMap<QString, QString> folders{{"clean", "1111"}, {"dirty", "2222"}, {"orphan", "3333"}};
+        return m_home.filePath(QStringLiteral(".codex/worktrees/") + folders.value(name) + QLatin1Char('/') +
+                               name);
+    }
+    QStringList removals() const
+    {
+        return readAll(m_home.filePath(QStringLiteral("git.log")))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    void hold() const { TestSupport::writeFile(m_home.filePath(QStringLiteral("git-hold"))); }
+
+private:
+    const TestSupport::TemporaryHome& m_home;
+};
+
+void loadWorktreesAndWait(AppModel& model, qsizetype count)
+{
+    model.loadWorktrees(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingWorktrees() && model.worktrees(), 30000);
+    QCOMPARE(model.worktrees()->size(), count);
+    // Sizes arrive with later snapshots of the same discovery.
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(model.worktrees()->cbegin(), model.worktrees()->cend(),
+                                         [](const WorktreeInfo& info) { return info.size.has_value(); }),
+                             30000);
+}
+
+// The worktree row whose name line reads `name`.
+QQuickItem* worktreeRow(const Window& window, const QString& name)
+{
+    for (QQuickItem* row : window.items(QStringLiteral("worktreeRow"))) {
+        QQuickItem* label = SectionHarness::findItem(row, QStringLiteral("worktreeName"));
+        if (label && label->property("text").toString() == name)
+            return row;
+    }
+    return nullptr;
+}
+
+QStringList badgeTexts(QQuickItem* row)
+{
+    QStringList texts;
+    for (QQuickItem* badge : SectionHarness::findItems(row, QStringLiteral("worktreeBadge"))) {
+        const QList<QQuickItem*> children = badge->childItems();
+        for (QQuickItem* child : children)
+            texts.append(child->property("text").toString());
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestRuleSectionsViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Localization::setLanguage(AppLanguage::chinese); }
+    void cleanupTestCase() { Localization::setLanguage(AppLanguage::system); }
+
+    // ---- Docker ----
+
+    void deepCleanRows()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        Docker docker(home);
+        AppModel model;
+        prepareDocker(model);
+        if (QTest::currentTestFailed())
+            return;
+        Window window(&model, QStringLiteral("DockerSection"));
+        QVERIFY(window.root());
+
+        const QList<std::tuple<QString, bool, QString>> expected{
+            {"build-cache", false, "可回收 300MB"},
+            {"images", false, "可回收 1GB"},
+            {"containers", false, "可回收 2MB"},
+            {"volumes", true, ""}, // docker printed "0B": no hint
+        };
+        for (const auto& [target, caution, hint] : expected) {
+            QQuickItem* row = targetRow(window, target);
+            QVERIFY2(row, qPrintable(target));
+            QCOMPARE(shown(within(row, QStringLiteral("cautionBadge"))), caution);
+            QQuickItem* hintText = within(row, QStringLiteral("reclaimHint"));
+            QCOMPARE(shown(hintText), !hint.isEmpty());
+            QCOMPARE(hintText->property("text").toString(), hint);
+            QVERIFY(within(row, QStringLiteral("pruneButton"))->isEnabled());
+        }
+    }
+
+    void pruneButton_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QString>("command");
+
+        QTest::newRow("build cache at once") << "build-cache" << false << false << "builder prune -f";
+        QTest::newRow("images at once") << "images" << false << false << "image prune -af";
+        QTest::newRow("containers at once") << "containers" << false << false << "container prune -f";
+        QTest::newRow("volumes confirmed") << "volumes" << true << true << "volume prune -af";
+        QTest::newRow("volumes cancelled") << "volumes" << true << false << "";
+    }
+
+    void pruneButton()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, asks);
+        QFETCH(bool, confirm);
+        QFETCH(QString, command);
+
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        Docker docker(home);
+        AppModel model;
+        prepareDocker(model);
+        if (QTest::currentTestFailed())
+            return;
+        Window window(&model, QStringLiteral("DockerSection"));
+        const qsizetype runsBefore = docker.runs().size();
+
+        window.click(within(targetRow(window, target), QStringLiteral("pruneButton")));
+        if (asks) {
+            QVERIFY(!model.pruningTarget());
+            QTRY_COMPARE(dialogTitle(window), QStringLiteral("删除所有未被容器挂载的数据卷?"));
+            QQuickItem* button = openDialogItem(window, confirm ? QStringLiteral("dialogConfirm")
+                                                                : QStringLiteral("dialogCancel"));
+            QVERIFY(button);
+            if (confirm)
+                QCOMPARE(button->property("text").toString(), QStringLiteral("删除未使用数据卷"));
+            window.click(button);
+            QTRY_COMPARE(dialogTitle(window), QString());
+            QVERIFY(
+                !window.item(QStringLiteral("dockerActionsCard"))->property("confirmVolumePrune").toBool());
+        }
+        if (command.isEmpty()) {
+            QVERIFY(!model.pruningTarget());
+            QCOMPARE(docker.runs().size(), runsBefore);
+            return;
+        }
+        QVERIFY(model.pruningTarget());
+        QCOMPARE(rawValue(*model.pruningTarget()), target);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.pruningTarget(), 30000);
+        QCOMPARE(docker.runsOf(command), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingInventory(), 30000);
+    }
+
+    void whilePruning()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        Docker docker(home);
+        Release release{docker};
+        AppModel model;
+        prepareDocker(model);
+        if (QTest::currentTestFailed())
+            return;
+        Window window(&model, QStringLiteral("DockerSection"));
+        docker.set(QStringLiteral("docker-hold"));
+
+        window.click(within(targetRow(window, QStringLiteral("images")), QStringLiteral("pruneButton")));
+        QVERIFY(model.pruningTarget());
+        for (const QString target : {"build-cache", "images", "containers", "volumes"}) {
+            QQuickItem* row = targetRow(window, target);
+            const bool running = target == QStringLiteral("images");
+            QCOMPARE(shown(within(row, QStringLiteral("pruneSpinner"))), running);
+            QCOMPARE(shown(within(row, QStringLiteral("pruneButton"))), !running);
+            QVERIFY(!within(row, QStringLiteral("pruneButton"))->isEnabled());
+        }
+        const QList<QQuickItem*> deletes = window.items(QStringLiteral("itemDeleteButton"));
+        QVERIFY(!deletes.isEmpty());
+        for (QQuickItem* button : deletes)
+            QVERIFY(!button->isEnabled());
+
+        docker.set(QStringLiteral("docker-release"));
+        QTRY_VERIFY_WITH_TIMEOUT(!model.pruningTarget(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingInventory(), 30000);
+        QTRY_VERIFY(
+            within(targetRow(window, QStringLiteral("volumes")), QStringLiteral("pruneButton"))->isEnabled());
+        QVERIFY(!shown(within(targetRow(window, QStringLiteral("images")), QStringLiteral("pruneSpinner"))));
+        for (QQuickItem* button : window.items(QStringLiteral("itemDeleteButton")))
+            QVERIFY(button->isEnabled());
+    }
+
+    void inventorySections()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        Docker docker(home);
+        AppModel model;
+        prepareDocker(model);
+        if (QTest::currentTestFailed())
+            return;
+        Window window(&model, QStringLiteral("DockerSection"));
+
+        struct Expected
+        {
+            QString key;
+            QString header;
+            bool open;
+            int rows;
+        };
+        const QList<Expected> start{{"images", "2 个 · 4 GB", true, 2},
+                                    {"containers", "0 个 · Zero KB", false, 0},
+                                    {"volumes", "1 个 · 1 KB", true, 1}};
+        for (const Expected& section : start) {
+            QQuickItem* card = window.item(QStringLiteral("inventorySection.") + section.key);
+            QVERIFY2(card, qPrintable(section.key));
+            QCOMPARE(within(card, QStringLiteral("sectionHeaderText"))->property("text").toString(),
+                     section.header);
+            QCOMPARE(card->property("expanded").toBool(), section.open);
+            QCOMPARE(shown(within(card, QStringLiteral("sectionRows"))), section.open && section.rows > 0);
+            int rows = 0;
+            for (QQuickItem* child : SectionHarness::findItems(card, QStringLiteral("itemName")))
+                rows += child->isVisible() ? 1 : 0;
+            QCOMPARE(rows, section.rows);
+        }
+        // Largest first, as the inventory lists them.
+        QCOMPARE(window.items(QStringLiteral("itemName")).first()->property("text").toString(),
+                 QStringLiteral("redis:7"));
+
+        // The headers toggle their sections; the state stays when the section shows another rule.
+        window.click(within(window.item(QStringLiteral("inventorySection.containers")),
+                            QStringLiteral("sectionHeader")));
+        window.click(
+            within(window.item(QStringLiteral("inventorySection.images")), QStringLiteral("sectionHeader")));
+        QTRY_VERIFY(!shown(
+            within(window.item(QStringLiteral("inventorySection.images")), QStringLiteral("sectionRows"))));
+        QVERIFY(window.item(QStringLiteral("inventorySection.containers"))->property("expanded").toBool());
+        QTRY_COMPARE(within(window.item(QStringLiteral("inventorySection.images")), QStringLiteral("chevron"))
+                         ->rotation(),
+                     0.0);
+        QTRY_COMPARE(
+            within(window.item(QStringLiteral("inventorySection.containers")), QStringLiteral("chevron"))
+                ->rotation(),
+            90.0);
+        window.root()->setProperty("ruleId", QStringLiteral("tool.docker"));
+        window.root()->setProperty("ruleId", orbStack);
+        QVERIFY(!window.item(QStringLiteral("inventorySection.images"))->property("expanded").toBool());
+        QVERIFY(window.item(QStringLiteral("inventorySection.volumes"))->property("expanded").toBool());
+    }
+
+    void deleteButtonNamesTheItem()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        Docker docker(home);
+        AppModel model;
+        prepareDocker(model);
+        if (QTest::currentTestFailed())
+            return;
+        Window window(&model, QStringLiteral("DockerSection"));
+        QSignalSpy requested(window.root(), SIGNAL(deleteRequested(QString)));
+
+        QQuickItem* volume = window.item(QStringLiteral("inventoryRow.volume:data"));
+        QVERIFY(volume);
+        window.click(within(volume, QStringLiteral("itemDeleteButton")));
+        QCOMPARE(requested.count(), 1);
+        QCOMPARE(requested.first().first().toString(), QStringLiteral("volume:data"));
+        // Only naming it: nothing is removed yet.
+        QVERIFY(!docker.runs().contains(QStringLiteral("volume rm data")));
+        QCOMPARE(model.dockerInventory()->volumes.size(), 1);
+    }
+
+    // ---- Largest sessions ----
+
+    void sessionsBeforeTheList()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        writeSessions(home);
+        AppModel model;
+        Window window(&model, QStringLiteral("TopSessionsCard"),
+                      QStringLiteral("ruleId: \"%1\"").arg(claudeRule));
+        model.loadTopSessions(claudeRule);
+
+        QVERIFY(shown(window.item(QStringLiteral("sessionsLoading"))));
+        QVERIFY(!shown(window.item(QStringLiteral("sessionSelectionBar"))));
+        QVERIFY(window.items(QStringLiteral("sessionRow")).isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingTopSessions(), 30000);
+        QVERIFY(!shown(window.item(QStringLiteral("sessionsLoading"))));
+        QVERIFY(shown(window.item(QStringLiteral("sessionSelectionBar"))));
+        QCOMPARE(window.items(QStringLiteral("sessionRow")).size(), 10);
+        QCOMPARE(textOf(window, QStringLiteral("sessionSelectAllButton")), QStringLiteral("全选"));
+        QVERIFY(!shown(window.item(QStringLiteral("sessionDeleteSelectedButton"))));
+        QCOMPARE(textOf(window, QStringLiteral("sessionSelectionText")),
+                 QStringLiteral("已选 0/10 项 · Zero KB"));
+        QCOMPARE(textOf(window, QStringLiteral("sessionFileName")), QStringLiteral("s1.jsonl"));
+    }
+
+    void sessionTicks()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        writeSessions(home);
+        AppModel model;
+        Window window(&model, QStringLiteral("TopSessionsCard"),
+                      QStringLiteral("ruleId: \"%1\"").arg(claudeRule));
+        model.loadTopSessions(claudeRule);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingTopSessions() && model.topSessions(), 30000);
+        const QStringList paths = sessionPaths(model);
+        QList<QQuickItem*> rows = window.items(QStringLiteral("sessionRow"));
+        QCOMPARE(rows.size(), 10);
+
+        // A row press ticks it (the reveal button does not).
+        QList<QString> revealed;
+        FinderReveal::setHandlerForTesting([&](const QString& path) { revealed.append(path); });
+        window.hover(rows.first());
+        window.click(within(rows.first(), QStringLiteral("revealButton")));
+        FinderReveal::setHandlerForTesting({});
+        QCOMPARE(revealed, QList<QString>{paths.first()});
+        QVERIFY(ticks(window).isEmpty());
+
+        window.click(rows.first(), QPointF(40, rows.first()->height() / 2));
+        QCOMPARE(ticks(window), QStringList{paths.first()});
+        QVERIFY(rows.first()->property("selected").toBool());
+        QVERIFY(shown(window.item(QStringLiteral("sessionDeleteSelectedButton"))));
+        QVERIFY(textOf(window, QStringLiteral("sessionSelectionText"))
+                    .startsWith(QStringLiteral("已选 1/10 项 · ")));
+
+        window.click(window.item(QStringLiteral("sessionSelectAllButton")));
+        QStringList sorted = paths;
+        sorted.sort();
+        QCOMPARE(ticks(window), sorted);
+        QCOMPARE(textOf(window, QStringLiteral("sessionSelectAllButton")), QStringLiteral("取消全选"));
+        window.click(window.item(QStringLiteral("sessionSelectAllButton")));
+        QVERIFY(ticks(window).isEmpty());
+        QCOMPARE(textOf(window, QStringLiteral("sessionSelectAllButton")), QStringLiteral("全选"));
+
+        // Ticking every row one by one also reads "取消全选".
+        rows = window.items(QStringLiteral("sessionRow"));
+        for (QQuickItem* row : rows)
+            window.click(row, QPointF(40, row->height() / 2));
+        QCOMPARE(textOf(window, QStringLiteral("sessionSelectAllButton")), QStringLiteral("取消全选"));
+
+        // Another rule's page starts without ticks.
+        window.root()->setProperty("ruleId", codexRule);
+        QVERIFY(ticks(window).isEmpty());
+    }
+
+    void batchRemoval_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void batchRemoval()
+    {
+        QFETCH(bool, confirm);
+
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        writeSessions(home);
+        AppModel model;
+        Window window(&model, QStringLiteral("TopSessionsCard"),
+                      QStringLiteral("ruleId: \"%1\"").arg(claudeRule));
+        model.loadTopSessions(claudeRule);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingTopSessions() && model.topSessions(), 30000);
+        const QStringList paths = sessionPaths(model);
+        const QList<QQuickItem*> rows = window.items(QStringLiteral("sessionRow"));
+        window.click(rows.at(0), QPointF(40, rows.at(0)->height() / 2));
+        window.click(rows.at(2), QPointF(40, rows.at(2)->height() / 2));
+        const qint64 bytes = model.topSessions()->at(0).size + model.topSessions()->at(2).size;
+
+        window.click(window.item(QStringLiteral("sessionDeleteSelectedButton")));
+        QTRY_COMPARE(dialogTitle(window),
+                     QStringLiteral("删除所选 2 个会话,共 %1?").arg(Formatting::bytes(bytes)));
+        window.click(openDialogItem(window, confirm ? QStringLiteral("dialogConfirm")
+                                                    : QStringLiteral("dialogCancel")));
+        QTRY_COMPARE(dialogTitle(window), QString());
+
+        if (!confirm) {
+            QCOMPARE(ticks(window).size(), 2);
+            QCOMPARE(sessionPaths(model), paths);
+            QVERIFY(QFile::exists(paths.at(0)));
+            return;
+        }
+        // The ticks go at once; the model takes both files off its list and moves them away.
+        QVERIFY(ticks(window).isEmpty());
+        QVERIFY(!sessionPaths(model).contains(paths.at(0)));
+        QVERIFY(!sessionPaths(model).contains(paths.at(2)));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(paths.at(0)) && !QFile::exists(paths.at(2)), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !model.isLoadingTopSessions() && model.topSessions() && model.topSessions()->size() == 9, 30000);
+        QTRY_COMPARE(window.items(QStringLiteral("sessionRow")).size(), 9);
+    }
+
+    void singleRemovalKeepsTheTick()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        writeSessions(home);
+        AppModel model;
+        Window window(&model, QStringLiteral("TopSessionsCard"),
+                      QStringLiteral("ruleId: \"%1\"").arg(claudeRule));
+        model.loadTopSessions(claudeRule);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingTopSessions() && model.topSessions(), 30000);
+        const QString first = sessionPaths(model).first();
+        QQuickItem* row = window.items(QStringLiteral("sessionRow")).first();
+        window.click(row, QPointF(40, row->height() / 2));
+
+        window.hover(row);
+        window.click(within(row, QStringLiteral("deleteButton")));
+        QCOMPARE(ticks(window), QStringList{first}); // the delete button does not toggle
+        QTRY_COMPARE(dialogTitle(window),
+                     QStringLiteral("删除 %1?").arg(displayName(model.topSessions()->first())));
+        window.click(openDialogItem(window, QStringLiteral("dialogConfirm")));
+        QTRY_COMPARE(dialogTitle(window), QString());
+
+        // Off the list at once, so both counts of the bar drop by one; the tick stays and counts for nothing.
+        QVERIFY(!sessionPaths(model).contains(first));
+        QCOMPARE(ticks(window), QStringList{first});
+        QCOMPARE(textOf(window, QStringLiteral("sessionSelectionText")),
+                 QStringLiteral("已选 0/9 项 · Zero KB"));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(first), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingTopSessions() && model.topSessions(), 30000);
+    }
+
+    // ---- Worktrees ----
+
+    void worktreeStates()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        Worktrees worktrees(home);
+        QVERIFY(worktrees.create());
+        AppModel model;
+        Window window(&model, QStringLiteral("WorktreeSection"));
+
+        // Before any discovery: nothing.
+        QVERIFY(!shown(window.item(QStringLiteral("worktreeCheckingRow"))));
+        QVERIFY(!shown(window.item(QStringLiteral("worktreeEmptyState"))));
+        QVERIFY(!shown(window.item(QStringLiteral("worktreeSummary"))));
+
+        model.loadWorktrees(false);
+        QVERIFY(shown(window.item(QStringLiteral("worktreeCheckingRow"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingWorktrees(), 30000);
+        loadWorktreesAndWait(model, 3);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!shown(window.item(QStringLiteral("worktreeCheckingRow"))));
+
+        QStringList chips;
+        for (QQuickItem* chip : window.items(QStringLiteral("summaryChip")))
+            chips.append(chip->childItems().first()->property("text").toString());
+        QCOMPARE(chips.size(), 2);
+        QVERIFY(chips.at(0).startsWith(QStringLiteral("可安全删除 1 个 · ")));
+        QVERIFY(chips.at(1).startsWith(QStringLiteral("有丢失风险 2 个 · ")));
+
+        const QList<QQuickItem*> cards = window.items(QStringLiteral("worktreeRepoCard"));
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(within(cards.first(), QStringLiteral("repoName"))->property("text").toString(),
+                 QStringLiteral("alpha"));
+        QCOMPARE(within(cards.first(), QStringLiteral("repoPath"))->property("text").toString(),
+                 QStringLiteral("~/src/alpha"));
+        QVERIFY(within(cards.first(), QStringLiteral("repoHeaderText"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral("3 个 · ")));
+
+        QCOMPARE(badgeTexts(worktreeRow(window, QStringLiteral("clean"))), QStringList{"可安全删除"});
+        QCOMPARE(badgeTexts(worktreeRow(window, QStringLiteral("dirty"))), QStringList{"1 个改动没提交"});
+        QCOMPARE(badgeTexts(worktreeRow(window, QStringLiteral("orphan"))), QStringList{"1 个提交只在这里"});
+        QQuickItem* orphan = worktreeRow(window, QStringLiteral("orphan"));
+        QCOMPARE(within(orphan, QStringLiteral("branchText"))->property("text").toString(),
+                 QStringLiteral("无分支"));
+        QCOMPARE(within(worktreeRow(window, QStringLiteral("clean")), QStringLiteral("branchText"))
+                     ->property("text")
+                     .toString(),
+                 QStringLiteral("c"));
+        QCOMPARE(within(orphan, QStringLiteral("worktreePath"))->property("text").toString(),
+                 QStringLiteral("~/.codex/worktrees/3333/orphan"));
+        // The dirty worktree holds the largest file: it comes first in the card.
+        QCOMPARE(window.items(QStringLiteral("worktreeName")).first()->property("text").toString(),
+                 QStringLiteral("dirty"));
+    }
+
+    void noWorktrees()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        AppModel model;
+        Window window(&model, QStringLiteral("WorktreeSection"));
+        model.loadWorktrees(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingWorktrees() && model.worktrees(), 30000);
+        QVERIFY(shown(window.item(QStringLiteral("worktreeEmptyState"))));
+        QVERIFY(!shown(window.item(QStringLiteral("worktreeCheckingRow"))));
+        QVERIFY(window.items(QStringLiteral("worktreeRepoCard")).isEmpty());
+    }
+
+    void worktreeRemoval_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("forced");
+
+        const QString noRemote = QStringLiteral("\n这个仓库没有配远端,也就没有别处的备份。");
+        QTest::newRow("safe")
+            << "clean" << true << "删除"
+            << "没有没提交的改动,提交也都在分支上。删掉这个工作副本不会丢任何东西——分支本身不会被删。"
+            << false;
+        QTest::newRow("at risk, forced")
+            << "dirty" << true << "强制删除(丢弃未保存工作)"
+            << "删掉之后这些东西找不回来:1 个改了还没提交的文件。" + noRemote << true;
+        QTest::newRow("cancelled") << "orphan" << false << "强制删除(丢弃未保存工作)"
+                                   << "删掉之后这些东西找不回来:1 个只存在于这里的提交(不在任何分支上)。" +
+                                          noRemote
+                                   << false;
+    }
+
+    void worktreeRemoval()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, confirm);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        QFETCH(bool, forced);
+
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        Worktrees worktrees(home);
+        QVERIFY(worktrees.create());
+        AppModel model;
+        Window window(&model, QStringLiteral("WorktreeSection"));
+        loadWorktreesAndWait(model, 3);
+        if (QTest::currentTestFailed())
+            return;
+
+        QQuickItem* row = worktreeRow(window, name);
+        QVERIFY(row);
+        window.hover(row);
+        window.click(within(row, QStringLiteral("deleteButton")));
+        QTRY_COMPARE(dialogTitle(window), QStringLiteral("删除 worktree %1?").arg(name));
+        QCOMPARE(openDialogItem(window, QStringLiteral("dialogMessage"))->property("text").toString(),
+                 message);
+        QCOMPARE(openDialogItem(window, QStringLiteral("dialogConfirm"))->property("text").toString(),
+                 button);
+        window.click(openDialogItem(window, confirm ? QStringLiteral("dialogConfirm")
+                                                    : QStringLiteral("dialogCancel")));
+        QTRY_COMPARE(dialogTitle(window), QString());
+
+        if (!confirm) {
+            QVERIFY(!model.removingWorktreeID());
+            QVERIFY(worktrees.removals().isEmpty());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!model.removingWorktreeID(), 30000);
+        QCOMPARE(worktrees.removals().size(), 1);
+        QCOMPARE(worktrees.removals().first().contains(QStringLiteral("--force")), forced);
+        QVERIFY(worktrees.removals().first().contains(worktrees.path(name)));
+        QTRY_VERIFY(!worktreeRow(window, name));
+        QCOMPARE(window.items(QStringLiteral("worktreeRow")).size(), 2);
+    }
+
+    void whileRemoving()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        Worktrees worktrees(home);
+        QVERIFY(worktrees.create());
+        AppModel model;
+        Window window(&model, QStringLiteral("WorktreeSection"));
+        loadWorktreesAndWait(model, 3);
+        if (QTest::currentTestFailed())
+            return;
+        worktrees.hold();
+
+        QQuickItem* row = worktreeRow(window, QStringLiteral("clean"));
+        window.hover(row);
+        window.click(within(row, QStringLiteral("deleteButton")));
+        QTRY_VERIFY(openDialogItem(window, QStringLiteral("dialogConfirm")));
+        window.click(openDialogItem(window, QStringLiteral("dialogConfirm")));
+        QCOMPARE(model.removingWorktreeID(), std::optional<QString>(worktrees.path(QStringLiteral("clean"))));
+
+        for (const QString name : {"clean", "dirty", "orphan"}) {
+            QQuickItem* each = worktreeRow(window, name);
+            const bool removing = name == QStringLiteral("clean");
+            QCOMPARE(shown(within(each, QStringLiteral("removingSpinner"))), removing);
+            QCOMPARE(shown(within(each, QStringLiteral("deleteButton"))), !removing);
+            if (!removing)
+                QVERIFY(!within(each, QStringLiteral("deleteButton"))->isEnabled());
+        }
+
+        TestSupport::writeFile(home.filePath(QStringLiteral("git-release")));
+        QTRY_VERIFY_WITH_TIMEOUT(!model.removingWorktreeID(), 30000);
+        QTRY_VERIFY(!worktreeRow(window, QStringLiteral("clean")));
+        QVERIFY(within(worktreeRow(window, QStringLiteral("dirty")), QStringLiteral("deleteButton"))
+                    ->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestRuleSectionsViews)
+#include "tst_rulesections_views.moc"
