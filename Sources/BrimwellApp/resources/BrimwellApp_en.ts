@@ -162,6 +162,118 @@ This repository has no remote, so there is no backup anywhere else.</translation
         <translation>These files changed but are not committed; removing the worktree loses them</translation>
     </message>
     <message>
+        <source>取消全选</source>
+        <translation>Deselect All</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>已选 %lld/%lld 项 · %@</source>
+        <translation>%lld/%lld selected · %@</translation>
+    </message>
+    <message>
+        <source>正在读取镜像/容器/数据卷清单…</source>
+        <translation>Reading images, containers and volumes…</translation>
+    </message>
+    <message>
+        <source>此项没有缓存</source>
+        <translation>No Cache Here</translation>
+    </message>
+    <message>
+        <source>目录不存在或已被清理</source>
+        <translation>The folder does not exist or has already been cleaned</translation>
+    </message>
+    <message>
+        <source>删除 %@?</source>
+        <translation>Delete %@?</translation>
+    </message>
+    <message>
+        <source>数据卷内的数据将永久丢失,无法恢复。</source>
+        <translation>The data in the volume will be lost for good and cannot be recovered.</translation>
+    </message>
+    <message>
+        <source>正在被使用的资源 docker 会拒绝删除并提示失败。</source>
+        <translation>Docker refuses to delete a resource that is in use and reports a failure.</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>正在读取 Docker 占用分解…</source>
+        <translation>Reading the Docker usage breakdown…</translation>
+    </message>
+    <message>
+        <source>docker system df 需要几秒,镜像/容器/数据卷越多越慢</source>
+        <translation>docker system df takes a few seconds, longer with more images, containers and volumes</translation>
+    </message>
+    <message>
+        <source>OrbStack 未在运行</source>
+        <translation>OrbStack is not running</translation>
+    </message>
+    <message>
+        <source>虚拟磁盘是 Linux 文件系统镜像,macOS 无法直接解析内部构成;启动后会自动细分并可执行清理</source>
+        <translation>The virtual disk is a Linux file system image that macOS cannot look inside; once OrbStack runs, it is broken down automatically and can be cleaned</translation>
+    </message>
+    <message>
+        <source>此项只统计大小,不直接删除</source>
+        <translation>Measured only, never deleted directly</translation>
+    </message>
+    <message>
+        <source>启动中…</source>
+        <translation>Starting…</translation>
+    </message>
+    <message>
+        <source>启动 OrbStack</source>
+        <translation>Start OrbStack</translation>
+    </message>
+    <message>
+        <source>复制命令</source>
+        <translation>Copy Command</translation>
+    </message>
+    <message>
+        <source>执行中…</source>
+        <translation>Running…</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>其余 %lld 项共 %@(单个 &lt; 100 MB),可用上方「全选」整组勾选</source>
+        <translation>%lld more items total %@ (each &lt; 100 MB); use “Select All” above to select the whole group</translation>
+    </message>
+    <message>
+        <source>展开其余 %lld 项 · %@</source>
+        <translation>Show %lld more · %@</translation>
+    </message>
+    <message>
+        <source>收起</source>
+        <translation>Show Less</translation>
+    </message>
+    <message>
+        <source>在 Finder 中显示</source>
+        <translation>Show in Finder</translation>
+    </message>
+    <message>
+        <source>删除 %@</source>
+        <translation>Delete %@</translation>
+    </message>
+    <message>
+        <source>将执行 ollama rm,需要时须重新下载模型。</source>
+        <translation>Runs ollama rm; the model must be downloaded again when needed.</translation>
+    </message>
+    <message>
+        <source>将该项目的会话 jsonl 移到废纸篓;memory/ 记忆保留。删除后无法在 Claude Code 里 resume 这些对话。</source>
+        <translation>Moves the project's session jsonl files to the Trash; memory/ is kept. Afterwards these conversations cannot be resumed in Claude Code.</translation>
+    </message>
+    <message>
+        <source>将执行 xcrun simctl delete,删除该模拟器及其全部数据(App、设置、照片等)。</source>
+        <translation>Runs xcrun simctl delete, removing the simulator and all its data (apps, settings, photos, etc.).</translation>
+    </message>
+    <message>
         <source>跟随系统</source>
         <translation>System</translation>
     </message>

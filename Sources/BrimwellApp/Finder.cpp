@@ -1,0 +1,8 @@
+#include "Finder.h"
+
+#include "RevealInFinder.h"
+
+void Finder::reveal(const QString& path) const
+{
+    revealInFinder(path);
+}

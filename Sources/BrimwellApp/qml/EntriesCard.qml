@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brimwell
+
+// The list of a rule's entries: one row per shown entry, the expand or collapse button of a long
+// list, the footnote on entries it does not list, and the confirmation of a single entry's removal.
+// Collapsing scrolls the page back to the card's top ("entries-card-top").
+Rectangle {
+    id: card
+    required property RulePagePresenter presenter
+    // The page's scroll view, scrolled by the collapse button.
+    property Flickable flickable: null
+    readonly property string scrollID: "entries-card-top"
+    readonly property var cardEnd: presenter.cardEnd
+    property bool springing: false
+
+    objectName: "entriesCard"
+    radius: 12
+    color: Theme.card
+    border.width: 1
+    border.color: Theme.cardStroke
+    clip: true
+    implicitHeight: column.implicitHeight
+    height: implicitHeight
+
+    Behavior on height {
+        enabled: card.springing
+        NumberAnimation {
+            duration: Spring.duration
+            easing: Spring.standard
+            onRunningChanged: if (!running) card.springing = false
+        }
+    }
+
+    function expand() {
+        springing = true
+        presenter.entriesExpanded = true
+    }
+
+    function collapse() {
+        if (flickable) {
+            const top = card.mapToItem(flickable.contentItem, 0, 0).y
+            flickable.contentY = Math.max(0, Math.min(top, flickable.contentHeight - flickable.height))
+        }
+        springing = true
+        presenter.entriesExpanded = false
+    }
+
+    Column {
+        id: column
+        width: parent.width
+
+        Repeater {
+            model: card.presenter.rowCount
+            delegate: Column {
+                id: rowBlock
+                required property int index
+                width: column.width
+                DetailEntryRow {
+                    width: parent.width
+                    presenter: card.presenter
+                    index: rowBlock.index
+                }
+                CardDivider {
+                    width: parent.width
+                    visible: rowBlock.index < card.presenter.rowCount - 1
+                }
+            }
+        }
+
+        CardDivider {
+            width: parent.width
+            visible: expandButton.visible || collapseButton.visible
+        }
+        CardButton {
+            id: expandButton
+            objectName: "expandButton"
+            visible: card.cardEnd.expandVisible === true
+            symbol: "chevron.down"
+            text: card.cardEnd.expandText || ""
+            onClicked: card.expand()
+        }
+        CardButton {
+            id: collapseButton
+            objectName: "collapseButton"
+            visible: card.cardEnd.collapseVisible === true
+            symbol: "chevron.up"
+            text: Texts.app("收起")
+            onClicked: card.collapse()
+        }
+
+        CardDivider {
+            width: parent.width
+            visible: footnote.visible
+        }
+        Text {
+            id: footnote
+            objectName: "entriesFootnote"
+            visible: card.cardEnd.footnoteVisible === true
+            width: parent.width
+            leftPadding: 14
+            rightPadding: 14
+            topPadding: 8
+            bottomPadding: 8
+            wrapMode: Text.Wrap
+            text: card.cardEnd.footnoteText || ""
+            font.pixelSize: 10
+            color: Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, Theme.secondary.a * 0.52)
+        }
+    }
+
+    ConfirmationDialog {
+        id: entryDelete
+        objectName: "entryDeleteDialog"
+        shown: card.presenter.hasPendingEntry
+        titleText: card.presenter.pendingEntryTitle
+        message: card.presenter.page.entryDeleteMessage || ""
+        onConfirmed: card.presenter.confirmEntryDelete()
+        onDismissed: card.presenter.cancelEntryDelete()
+    }
+
+    component CardButton: AbstractButton {
+        id: button
+        property string symbol
+        width: column.width
+        focusPolicy: Qt.NoFocus
+        leftPadding: 14
+        rightPadding: 14
+        topPadding: 8
+        bottomPadding: 8
+        background: Item {}
+        contentItem: Row {
+            spacing: 6
+            SymbolImage {
+                anchors.verticalCenter: parent.verticalCenter
+                name: button.symbol
+                pointSize: 10
+                weight: Font.DemiBold
+                color: Theme.secondary
+            }
+            Text {
+                objectName: "cardButtonText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.text
+                font.pixelSize: 10
+                color: Theme.secondary
+            }
+        }
+    }
+}
