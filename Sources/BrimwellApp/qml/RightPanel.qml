@@ -44,6 +44,12 @@ Item {
         opacity: overview.panel === "rule" ? 1 : 0
         visible: opacity > 0
         RouteFade on opacity {}
+
+        RuleDetailPanel {
+            anchors.fill: parent
+            model: panel.model
+            ruleID: overview.panel === "rule" ? overview.ruleID : ""
+        }
     }
 
     ContentUnavailable {

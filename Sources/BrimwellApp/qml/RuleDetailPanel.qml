@@ -8,9 +8,10 @@ import Brimwell
 // here and in its presenter; it is kept from rule to rule except what the per-rule load resets, and
 // set back to its start values while no rule is shown.
 //
-// The sections of the Docker inventory, the largest sessions and the worktrees go into the items
-// "dockerSection", "sessionsSection" and "worktreeSection", which are laid out in their slots and
-// shown only when the slot chooses them.
+// The sections of the Docker inventory, the largest sessions and the worktrees stand in the items
+// "dockerSection", "sessionsSection" and "worktreeSection" for the page's whole life and keep their
+// own view state (open inventory sections, session ticks, pending confirmations); they are shown only
+// when the slot chooses them.
 Item {
     id: page
 
@@ -23,16 +24,6 @@ Item {
     readonly property Flickable flickable: scroll
     readonly property color tertiary: Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
                                               Theme.secondary.a * 0.52)
-
-    // View state of the page's sections (start values as the page is created).
-    property bool confirmVolumePrune: false
-    property var selectedSessionIDs: []
-    property bool confirmBatchSessionDelete: false
-    property string pendingSessionDeleteID: ""
-    property string pendingWorktreeDeleteID: ""
-    property bool imagesExpanded: true
-    property bool containersExpanded: false
-    property bool volumesExpanded: true
 
     // The section slots (for the sections built into them).
     readonly property Item dockerSection: dockerSlot
@@ -53,19 +44,13 @@ Item {
             resetViewState()
             return
         }
-        selectedSessionIDs = []
         presenterObject.load()
     }
 
     function resetViewState() {
-        confirmVolumePrune = false
-        selectedSessionIDs = []
-        confirmBatchSessionDelete = false
-        pendingSessionDeleteID = ""
-        pendingWorktreeDeleteID = ""
-        imagesExpanded = true
-        containersExpanded = false
-        volumesExpanded = true
+        dockerContent.imagesExpanded = true
+        dockerContent.containersExpanded = false
+        dockerContent.volumesExpanded = true
         presenterObject.entriesExpanded = false
         presenterObject.cancelEntryDelete()
         presenterObject.cancelDockerDelete()
@@ -234,6 +219,11 @@ Item {
                 width: parent.width
                 visible: page.info.mainSlot === "worktrees"
                 spacing: 16
+
+                WorktreeSection {
+                    width: parent.width
+                    appModel: page.model
+                }
             }
 
             // Main slot: the Docker deep-clean card and the inventory.
@@ -243,6 +233,14 @@ Item {
                 width: parent.width
                 visible: page.info.mainSlot === "docker"
                 spacing: 16
+
+                DockerSection {
+                    id: dockerContent
+                    width: parent.width
+                    appModel: page.model
+                    ruleId: page.ruleID
+                    onDeleteRequested: (itemId) => presenterObject.askToDeleteDockerItem(itemId)
+                }
             }
             Row {
                 objectName: "inventoryLoadingRow"
@@ -309,6 +307,12 @@ Item {
                 width: parent.width
                 visible: page.info.showsSessions === true
                 spacing: 16
+
+                TopSessionsCard {
+                    width: parent.width
+                    appModel: page.model
+                    ruleId: page.ruleID
+                }
             }
         }
     }
