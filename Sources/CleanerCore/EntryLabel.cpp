@@ -25,7 +25,8 @@ QString EntryLabel::text() const
     if (const auto* usage = std::get_if<DockerUsage>(&value)) {
         // "<kind> <count> 个", built from the already localized kind name and looked up whole, like
         // every core text that carries a value.
-        QString text = coreText(displayName(usage->kind) + QLatin1Char(' ') + usage->count + QStringLiteral(" 个"));
+        QString text =
+            coreText(displayName(usage->kind) + QLatin1Char(' ') + usage->count + QStringLiteral(" 个"));
         if (usage->reclaimable)
             text += QStringLiteral(" · ") + coreText(QStringLiteral("可回收 ") + *usage->reclaimable);
         return text;

@@ -1,6 +1,6 @@
 #include "OrbStackRefresher.h"
-#include "SaturatingMath.h"
 #include "PathText.h"
+#include "SaturatingMath.h"
 
 #include "DockerUsageLister.h"
 #include "EntryLabel.h"

@@ -2,7 +2,6 @@
 
 #include "SaturatingMath.h"
 
-
 qint64 RuleScanResult::totalSize() const
 {
     qint64 total = 0;

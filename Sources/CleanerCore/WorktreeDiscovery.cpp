@@ -241,8 +241,9 @@ struct Discovery
                     continue;
                 // git reads a relative "gitdir:" against the folder that holds the ".git" file.
                 const QString before = gitDir.left(at);
-                const QString parent = filePath(
-                    before.startsWith(QLatin1Char('/')) ? before : QDir::cleanPath(path + QLatin1Char('/') + before));
+                const QString parent = filePath(before.startsWith(QLatin1Char('/'))
+                                                    ? before
+                                                    : QDir::cleanPath(path + QLatin1Char('/') + before));
                 taken.insert(path);
                 candidates.append({path, parent});
                 pointerParents.append(parent);

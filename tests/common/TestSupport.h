@@ -42,8 +42,7 @@ inline void writeScript(const QString& path, const QByteArray& body)
 class TemporaryHome
 {
 public:
-    TemporaryHome()
-        : m_dir(prepare())
+    TemporaryHome() : m_dir(prepare())
     {
         m_oldHome = qgetenv("HOME");
         m_oldTmp = qgetenv("TMPDIR");
