@@ -3,23 +3,18 @@
 #include "AppModel.h"
 #include "AppText.h"
 #include "BottomBarText.h"
+#include "ModelBinding.h"
 
 BottomBarPresenter::BottomBarPresenter(QObject* parent) : QObject(parent) {}
 
 void BottomBarPresenter::setModel(AppModel* model)
 {
-    if (m_model == model)
+    if (!rebindModel(m_model, model, this,
+                     {&AppModel::diskSpaceChanged, &AppModel::totalsChanged,
+                      &AppModel::selectionTotalsChanged, &AppModel::isBusyChanged,
+                      &AppModel::lastSummaryChanged},
+                     &BottomBarPresenter::refresh))
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (m_model) {
-        for (const auto signal :
-             {&AppModel::diskSpaceChanged, &AppModel::totalsChanged, &AppModel::selectionTotalsChanged,
-              &AppModel::isBusyChanged, &AppModel::lastSummaryChanged}) {
-            connect(m_model, signal, this, &BottomBarPresenter::refresh);
-        }
-    }
     refresh();
     emit modelChanged();
 }

@@ -4,6 +4,7 @@
 #include "AppText.h"
 #include "DockerDeepClean.h"
 #include "Formatting.h"
+#include "ModelBinding.h"
 
 namespace {
 
@@ -42,17 +43,11 @@ DockerSectionPresenter::DockerSectionPresenter(QObject* parent) : QObject(parent
 
 void DockerSectionPresenter::setModel(AppModel* model)
 {
-    if (m_model == model)
+    if (!rebindModel(m_model, model, this,
+                     {&AppModel::resultsChanged, &AppModel::pruningTargetChanged, &AppModel::isBusyChanged,
+                      &AppModel::dockerInventoryChanged, &AppModel::isLoadingInventoryChanged},
+                     &DockerSectionPresenter::refresh))
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (m_model) {
-        for (auto signal :
-             {&AppModel::resultsChanged, &AppModel::pruningTargetChanged, &AppModel::isBusyChanged,
-              &AppModel::dockerInventoryChanged, &AppModel::isLoadingInventoryChanged})
-            connect(m_model, signal, this, &DockerSectionPresenter::refresh);
-    }
     refresh();
     emit modelChanged();
 }

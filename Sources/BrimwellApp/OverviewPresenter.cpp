@@ -4,6 +4,7 @@
 #include "AppText.h"
 #include "BuiltinRules.h"
 #include "Formatting.h"
+#include "ModelBinding.h"
 #include "RuleCardCheckbox.h"
 #include "RuleStyle.h"
 #include "SunburstPalette.h"
@@ -12,11 +13,9 @@ OverviewPresenter::OverviewPresenter(QObject* parent) : QObject(parent) {}
 
 void OverviewPresenter::setModel(AppModel* model)
 {
-    if (m_model == model)
+    // Its own connections follow below.
+    if (!rebindModel(m_model, model, this, {}, &OverviewPresenter::modelChanged))
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
     if (m_model) {
         connect(m_model, &AppModel::animatingChanged, this, &OverviewPresenter::followModelAnimation);
         connect(m_model, &AppModel::showEmptyRulesChanged, this, [this] {

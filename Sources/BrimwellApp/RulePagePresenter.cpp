@@ -4,6 +4,7 @@
 #include "AppText.h"
 #include "Formatting.h"
 #include "MaintenanceCommands.h"
+#include "ModelBinding.h"
 #include "Pasteboard.h"
 #include "RuleDetailPanel.h"
 #include "RuleStyle.h"
@@ -25,18 +26,13 @@ RulePagePresenter::RulePagePresenter(QObject* parent) : QObject(parent) {}
 
 void RulePagePresenter::setModel(AppModel* model)
 {
-    if (m_model == model)
+    if (!rebindModel(m_model, model, this,
+                     {&AppModel::resultsChanged, &AppModel::selectedEntryIDsChanged, &AppModel::isBusyChanged,
+                      &AppModel::isRefiningOrbStackChanged, &AppModel::isStartingOrbStackChanged,
+                      &AppModel::runningCommandRuleIDChanged, &AppModel::dockerInventoryChanged,
+                      &AppModel::isLoadingInventoryChanged},
+                     &RulePagePresenter::refresh))
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (m_model) {
-        for (auto signal : {&AppModel::resultsChanged, &AppModel::selectedEntryIDsChanged,
-                            &AppModel::isBusyChanged, &AppModel::isRefiningOrbStackChanged,
-                            &AppModel::isStartingOrbStackChanged, &AppModel::runningCommandRuleIDChanged,
-                            &AppModel::dockerInventoryChanged, &AppModel::isLoadingInventoryChanged})
-            connect(m_model, signal, this, &RulePagePresenter::refresh);
-    }
     refresh();
     emit modelChanged();
 }

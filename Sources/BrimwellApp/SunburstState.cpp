@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "AppText.h"
 #include "Formatting.h"
+#include "ModelBinding.h"
 #include "MorphCanvas.h"
 #include "SpringCurve.h"
 #include "SunburstInteraction.h"
@@ -53,11 +54,9 @@ int SunburstState::morphDurationMs()
 
 void SunburstState::setModel(AppModel* model)
 {
-    if (model == m_model)
+    // Its own connections follow below.
+    if (!rebindModel(m_model, model, this, {}, &SunburstState::modelChanged))
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
     m_morph.stop();
     m_morphFrom.clear();
     m_morphProgress = 1;

@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "AppText.h"
 #include "Formatting.h"
+#include "ModelBinding.h"
 #include "PathText.h"
 #include "ScanEntryDisplayName.h"
 #include "TopSessionSelection.h"
@@ -28,13 +29,8 @@ TopSessionsPresenter::TopSessionsPresenter(QObject* parent) : QObject(parent)
 
 void TopSessionsPresenter::setModel(AppModel* model)
 {
-    if (m_model == model)
+    if (!rebindModel(m_model, model, this, {&AppModel::topSessionsChanged}, &TopSessionsPresenter::changed))
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (m_model)
-        connect(m_model, &AppModel::topSessionsChanged, this, &TopSessionsPresenter::changed);
     emit modelChanged();
     emit changed();
 }

@@ -4,6 +4,7 @@
 #include "AppText.h"
 #include "BuiltinRules.h"
 #include "Formatting.h"
+#include "ModelBinding.h"
 #include "RuleStyle.h"
 #include "WorktreeBadge.h"
 #include "WorktreeRepoGroup.h"
@@ -31,16 +32,11 @@ WorktreeSectionPresenter::WorktreeSectionPresenter(QObject* parent) : QObject(pa
 
 void WorktreeSectionPresenter::setModel(AppModel* model)
 {
-    if (m_model == model)
+    if (!rebindModel(m_model, model, this,
+                     {&AppModel::worktreesChanged, &AppModel::isLoadingWorktreesChanged,
+                      &AppModel::removingWorktreeIDChanged},
+                     &WorktreeSectionPresenter::refresh))
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (m_model) {
-        for (auto signal : {&AppModel::worktreesChanged, &AppModel::isLoadingWorktreesChanged,
-                            &AppModel::removingWorktreeIDChanged})
-            connect(m_model, signal, this, &WorktreeSectionPresenter::refresh);
-    }
     refresh();
     emit modelChanged();
 }
