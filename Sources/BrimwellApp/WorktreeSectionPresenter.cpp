@@ -108,8 +108,27 @@ void WorktreeSectionPresenter::refresh()
     emit changed();
 }
 
-void WorktreeSectionPresenter::remove(const QString& path)
+void WorktreeSectionPresenter::askToRemove(const QString& path)
 {
-    if (m_model)
-        m_model->removeWorktreeById(path);
+    m_pendingRemoval.reset();
+    if (!m_model || !m_model->worktrees())
+        return;
+    for (const WorktreeInfo& worktree : *m_model->worktrees()) {
+        if (worktree.path == path) {
+            m_pendingRemoval = worktree;
+            return;
+        }
+    }
+}
+
+void WorktreeSectionPresenter::confirmRemove()
+{
+    const std::optional<WorktreeInfo> worktree = std::exchange(m_pendingRemoval, std::nullopt);
+    if (m_model && worktree)
+        m_model->removeWorktree(*worktree);
+}
+
+void WorktreeSectionPresenter::cancelRemove()
+{
+    m_pendingRemoval.reset();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "WorktreeInfo.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class AppModel;
 
@@ -40,8 +44,14 @@ public:
     QVariantList groups() const { return m_groups; }
     QString barColor() const;
 
-    // The confirmed removal of the worktree at `path` (the model ignores it while another runs).
-    Q_INVOKABLE void remove(const QString& path);
+    // The delete button of the row at `path`: keeps the worktree as the row shows it now, so the
+    // removal that is confirmed is the one the dialog warned about (a later snapshot cannot turn a
+    // plain removal into a forced one).
+    Q_INVOKABLE void askToRemove(const QString& path);
+    // The confirmed removal of the kept worktree (the model ignores it while another runs).
+    Q_INVOKABLE void confirmRemove();
+    // The dialog was dismissed.
+    Q_INVOKABLE void cancelRemove();
 
 signals:
     void modelChanged();
@@ -51,6 +61,7 @@ private:
     void refresh();
 
     QPointer<AppModel> m_model;
+    std::optional<WorktreeInfo> m_pendingRemoval;
     QString m_state = QStringLiteral("none");
     QVariantList m_summary;
     QVariantList m_groups;

@@ -787,6 +787,44 @@ private slots:
         QCOMPARE(window.items(QStringLiteral("worktreeRow")).size(), 2);
     }
 
+    // The removal that is confirmed is the one the dialog showed: a snapshot that arrives while the
+    // dialog is open and finds the worktree at risk does not turn the plain removal into a forced one.
+    void confirmedRemovalIsTheOneShown()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        Worktrees worktrees(home);
+        QVERIFY(worktrees.create());
+        AppModel model;
+        Window window(&model, QStringLiteral("WorktreeSection"));
+        loadWorktreesAndWait(model, 3);
+        if (QTest::currentTestFailed())
+            return;
+
+        QQuickItem* row = worktreeRow(window, QStringLiteral("clean"));
+        QVERIFY(row);
+        window.hover(row);
+        window.click(within(row, QStringLiteral("deleteButton")));
+        QTRY_COMPARE(openDialogItem(window, QStringLiteral("dialogConfirm"))->property("text").toString(),
+                     QStringLiteral("删除"));
+
+        const QString work = worktrees.path(QStringLiteral("clean")) + QStringLiteral("/unsaved.txt");
+        TestSupport::writeFile(work, "work in progress\n");
+        model.loadWorktrees(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingWorktrees(), 30000);
+        const auto now = std::find_if(
+            model.worktrees()->cbegin(), model.worktrees()->cend(),
+            [&](const WorktreeInfo& info) { return info.path == worktrees.path(QStringLiteral("clean")); });
+        QVERIFY(now != model.worktrees()->cend());
+        QVERIFY(now->isRisky());
+
+        window.click(openDialogItem(window, QStringLiteral("dialogConfirm")));
+        QTRY_VERIFY_WITH_TIMEOUT(!model.removingWorktreeID() && !worktrees.removals().isEmpty(), 30000);
+        QVERIFY(!worktrees.removals().first().contains(QStringLiteral("--force")));
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingWorktrees(), 30000);
+        QVERIFY(QFile::exists(work));
+    }
+
     void whileRemoving()
     {
         TestSupport::TemporaryHome home;

@@ -91,7 +91,10 @@ Column {
             width: root.width
             group: modelData
             barColor: Theme.system(presenterObject.barColor)
-            onDeleteRequested: (row) => root.pendingDelete = row
+            onDeleteRequested: (row) => {
+                presenterObject.askToRemove(row.id)
+                root.pendingDelete = row
+            }
         }
     }
 
@@ -103,9 +106,12 @@ Column {
         confirmText: root.pendingDelete ? root.pendingDelete.deleteButtonTitle : Texts.app("删除")
         onConfirmed: {
             if (root.pendingDelete)
-                presenterObject.remove(root.pendingDelete.id)
+                presenterObject.confirmRemove()
             root.pendingDelete = null
         }
-        onDismissed: root.pendingDelete = null
+        onDismissed: {
+            presenterObject.cancelRemove()
+            root.pendingDelete = null
+        }
     }
 }
