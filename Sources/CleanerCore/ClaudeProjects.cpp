@@ -231,10 +231,10 @@ std::optional<QString> newestSessionFile(const QStringList& files)
 {
     if (files.isEmpty())
         return std::nullopt;
-    // An unreadable date is the distant past.
+    // An unreadable date is the distant past. Compared to the nanosecond, so that a log changed less
+    // than a millisecond after another still counts as newer.
     const auto dateOf = [](const QString& file) {
-        const std::optional<QDateTime> date = SessionFiles::modificationDate(file);
-        return date ? date->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+        return SessionFiles::modificationNanoseconds(file).value_or(std::numeric_limits<qint64>::min());
     };
     QString candidate = files.first();
     for (qsizetype index = 1; index < files.size(); ++index) {

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <limits>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -59,6 +61,25 @@ std::optional<QDateTime> modificationDate(const QString& path)
     const timespec& time = info.st_mtim;
 #endif
     return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000, Qt::UTC);
+}
+
+std::optional<qint64> modificationNanoseconds(const QString& path)
+{
+    struct stat info;
+    if (!statOf(path, info))
+        return std::nullopt;
+#if defined(__APPLE__)
+    const timespec& time = info.st_mtimespec;
+#else
+    const timespec& time = info.st_mtim;
+#endif
+    // Times beyond the year 2262 do not fit; they are held at the ends of the range.
+    constexpr qint64 secondsLimit = std::numeric_limits<qint64>::max() / 1'000'000'000 - 1;
+    if (qint64(time.tv_sec) > secondsLimit)
+        return std::numeric_limits<qint64>::max();
+    if (qint64(time.tv_sec) < -secondsLimit)
+        return std::numeric_limits<qint64>::min() + 1;
+    return qint64(time.tv_sec) * 1'000'000'000 + qint64(time.tv_nsec);
 }
 
 } // namespace SessionFiles

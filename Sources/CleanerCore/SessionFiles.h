@@ -23,4 +23,8 @@ std::optional<qint64> fileSize(const QString& path);
 // The content modification time (UTC); nothing when it cannot be read.
 std::optional<QDateTime> modificationDate(const QString& path);
 
+// The content modification time in nanoseconds since the epoch, for comparing two files whose
+// changes lie less than a millisecond apart; nothing when it cannot be read.
+std::optional<qint64> modificationNanoseconds(const QString& path);
+
 } // namespace SessionFiles

@@ -199,6 +199,31 @@ private slots:
         QCOMPARE(ClaudeProjects::newestSessionFile({}), std::optional<QString>());
     }
 
+    void newestSessionFileBelowAMillisecond_data()
+    {
+        QTest::addColumn<QList<qint64>>("microseconds"); // past a whole second, per file in list order
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("later by 100 microseconds") << QList<qint64>{200, 300} << 1;
+        QTest::newRow("earlier by 100 microseconds") << QList<qint64>{300, 200} << 0;
+        QTest::newRow("later across a millisecond") << QList<qint64>{999, 1001} << 1;
+    }
+    void newestSessionFileBelowAMillisecond()
+    {
+        QFETCH(QList<qint64>, microseconds);
+        QFETCH(int, expected);
+        QStringList files;
+        for (qsizetype index = 0; index < microseconds.size(); ++index) {
+            const QString path = m_home->filePath(QStringLiteral("p/%1.jsonl").arg(index));
+            writeFile(path, "{}\n");
+            const timeval when{time_t(1'700'000'000), suseconds_t(microseconds.at(index))};
+            const timeval times[2] = {when, when};
+            QVERIFY(::utimes(QFile::encodeName(path).constData(), times) == 0);
+            files.append(path);
+        }
+        QCOMPARE(ClaudeProjects::newestSessionFile(files), std::optional<QString>(files.at(expected)));
+    }
+
     void missingRoot()
     {
         QVERIFY(ClaudeProjects::sessionEntries().isEmpty());
