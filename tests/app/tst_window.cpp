@@ -274,6 +274,75 @@ private slots:
         delete window;
     }
 
+    // Picking appearances through the menu with the pointer, the current one included, always
+    // leaves exactly the stored choice marked.
+    void appearanceMenuMarksOnlyTheStoredChoice_data()
+    {
+        QTest::addColumn<QStringList>("picks");
+        QTest::addColumn<QStringList>("marks");
+        QTest::newRow("current again")
+            << QStringList{QStringLiteral("light")}
+            << QStringList{QStringLiteral("跟随系统"), QStringLiteral("深色"), QStringLiteral("浅色*")};
+        QTest::newRow("current, other, back")
+            << QStringList{QStringLiteral("light"), QStringLiteral("dark"), QStringLiteral("light")}
+            << QStringList{QStringLiteral("跟随系统"), QStringLiteral("深色"), QStringLiteral("浅色*")};
+        QTest::newRow("other twice, then system")
+            << QStringList{QStringLiteral("dark"), QStringLiteral("dark"), QStringLiteral("system")}
+            << QStringList{QStringLiteral("跟随系统*"), QStringLiteral("深色"), QStringLiteral("浅色")};
+    }
+
+    void appearanceMenuMarksOnlyTheStoredChoice()
+    {
+        QFETCH(QStringList, picks);
+        QFETCH(QStringList, marks);
+        storeAppearanceMode(AppearanceMode::light);
+        QQuickWindow* window = openWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickItem* button = findItem(window, QStringLiteral("optionsButton"));
+        QVERIFY(button);
+        QObject* menu = button->findChild<QObject*>(QStringLiteral("optionsMenu"));
+        QObject* appearance = button->findChild<QObject*>(QStringLiteral("appearanceMenu"));
+        QVERIFY(menu && appearance);
+        const auto openAppearance = [&] {
+            QMetaObject::invokeMethod(menu, "open");
+            QMetaObject::invokeMethod(appearance, "open");
+            return QTest::qWaitFor([&] { return appearance->property("opened").toBool(); });
+        };
+        const auto itemAt = [&](int index) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(appearance, "itemAt", Q_RETURN_ARG(QQuickItem*, item),
+                                      Q_ARG(int, index));
+            return item;
+        };
+        for (const QString& pick : picks) {
+            QVERIFY(openAppearance());
+            QQuickItem* target = nullptr;
+            for (int index = 0; index < appearance->property("count").toInt(); ++index) {
+                if (QQuickItem* item = itemAt(index);
+                    item && item->objectName() == QStringLiteral("appearance.") + pick)
+                    target = item;
+            }
+            QVERIFY(target);
+            QTRY_VERIFY(target->isVisible() && target->width() > 0);
+            const QPoint centre =
+                target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+            QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+            QTRY_VERIFY(!menu->property("opened").toBool());
+            QCOMPARE(rawValue(storedAppearanceMode()), pick);
+        }
+        QVERIFY(openAppearance());
+        QStringList shown;
+        for (int index = 0; index < appearance->property("count").toInt(); ++index) {
+            QQuickItem* item = itemAt(index);
+            QVERIFY(item);
+            shown << item->property("text").toString() +
+                         (item->property("checked").toBool() ? QStringLiteral("*") : QString());
+        }
+        QCOMPARE(shown, marks);
+        delete window;
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QString>("language");

@@ -121,7 +121,11 @@ Item {
                             text: Texts.app("显示空项")
                             checkable: true
                             checked: content.model.showEmptyRules
-                            onTriggered: content.model.showEmptyRules = checked
+                            onTriggered: {
+                                content.model.showEmptyRules = checked
+                                // A click toggles the mark by itself; it follows the model again.
+                                checked = Qt.binding(() => content.model.showEmptyRules)
+                            }
                         }
                         AppMenuSeparator {}
                         AppMenu {
@@ -136,7 +140,11 @@ Item {
                                     text: modelData.name
                                     checkable: true
                                     checked: Preferences.appearanceMode === modelData.value
-                                    onTriggered: content.pickAppearance(modelData.value)
+                                    onTriggered: {
+                                        content.pickAppearance(modelData.value)
+                                        // A click toggles the mark by itself; it marks the stored choice again.
+                                        checked = Qt.binding(() => Preferences.appearanceMode === modelData.value)
+                                    }
                                 }
                                 onObjectAdded: (index, object) => appearanceMenu.insertItem(index, object)
                                 onObjectRemoved: (index, object) => appearanceMenu.removeItem(object)
@@ -154,7 +162,10 @@ Item {
                                     text: modelData.name
                                     checkable: true
                                     checked: content.language === modelData.value
-                                    onTriggered: content.pickLanguage(modelData.value)
+                                    onTriggered: {
+                                        content.pickLanguage(modelData.value)
+                                        checked = Qt.binding(() => content.language === modelData.value)
+                                    }
                                 }
                                 onObjectAdded: (index, object) => languageMenu.insertItem(index, object)
                                 onObjectRemoved: (index, object) => languageMenu.removeItem(object)
