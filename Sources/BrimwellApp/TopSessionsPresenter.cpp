@@ -130,9 +130,27 @@ void TopSessionsPresenter::deleteSelected()
     setTicks({});
 }
 
+void TopSessionsPresenter::askToDeleteOne(const QString& path)
+{
+    m_pendingEntry.reset();
+    if (!m_model || !m_model->topSessions())
+        return;
+    for (const ScanEntry& entry : *m_model->topSessions()) {
+        if (entry.url == path) {
+            m_pendingEntry = entry;
+            return;
+        }
+    }
+}
+
 void TopSessionsPresenter::deleteOne(const QString& path)
 {
-    if (m_model)
+    if (!m_model)
+        return;
+    const std::optional<ScanEntry> pending = std::exchange(m_pendingEntry, std::nullopt);
+    if (pending && pending->url == path)
+        m_model->deleteSessionFile(*pending, m_ruleId);
+    else
         m_model->deleteSessionFileById(path, m_ruleId);
 }
 

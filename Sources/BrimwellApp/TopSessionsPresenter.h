@@ -1,11 +1,15 @@
 #pragma once
 
+#include "ScanEntry.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class AppModel;
 
@@ -60,6 +64,9 @@ public:
     Q_INVOKABLE void toggleAll();
     // The confirmed batch removal: the ticked listed files as they are now, then no ticks.
     Q_INVOKABLE void deleteSelected();
+    // A row's delete button: keeps the session file as the row shows it now, so the confirmed
+    // removal does not depend on the list still holding it (a reload empties the list meanwhile).
+    Q_INVOKABLE void askToDeleteOne(const QString& path);
     // The confirmed single removal; the file's tick, if any, stays.
     Q_INVOKABLE void deleteOne(const QString& path);
 
@@ -75,5 +82,6 @@ private:
     QPointer<AppModel> m_model;
     QString m_ruleId;
     QSet<QString> m_ticks;
+    std::optional<ScanEntry> m_pendingEntry;
     int m_rowCount = 0;
 };

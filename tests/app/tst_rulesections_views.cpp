@@ -649,6 +649,34 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingTopSessions() && model.topSessions(), 30000);
     }
 
+    // A reload that empties the list while the dialog is open does not swallow the confirmed removal.
+    void singleRemovalDuringReload()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        writeSessions(home);
+        AppModel model;
+        Window window(&model, QStringLiteral("TopSessionsCard"),
+                      QStringLiteral("ruleId: \"%1\"").arg(claudeRule));
+        model.loadTopSessions(claudeRule);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingTopSessions() && model.topSessions(), 30000);
+        const QString first = sessionPaths(model).first();
+        QQuickItem* row = window.items(QStringLiteral("sessionRow")).first();
+        window.hover(row);
+        window.click(within(row, QStringLiteral("deleteButton")));
+        QTRY_VERIFY(!dialogTitle(window).isEmpty());
+
+        // The reload empties the list at once; the confirm button is pressed before the reload can
+        // deliver (no event is processed in between).
+        QQuickItem* confirm = openDialogItem(window, QStringLiteral("dialogConfirm"));
+        QVERIFY(confirm);
+        model.loadTopSessions(claudeRule);
+        QVERIFY(!model.topSessions());
+        QVERIFY(QMetaObject::invokeMethod(confirm, "clicked"));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(first), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingTopSessions() && model.topSessions(), 30000);
+    }
+
     // ---- Worktrees ----
 
     void worktreeStates()

@@ -110,6 +110,7 @@ Column {
                             info: block.info
                             onToggled: presenterObject.toggle(block.info.id)
                             onDeleteRequested: {
+                                presenterObject.askToDeleteOne(block.info.id)
                                 root.pendingDeleteTitle = block.info.deleteTitle
                                 root.pendingDeleteID = block.info.id
                             }
