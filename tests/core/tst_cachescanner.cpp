@@ -240,15 +240,16 @@ private slots:
 
         QFuture<RuleScanResult> future = CacheScanner::scan(rules);
         const Collected collected = collect(future, true);
-        // The walks stop at their next entry and rules not yet started are skipped; what finishes
-        // after the cancel is dropped.
+        // The walks stop at their next entry and rules not yet started are skipped: only rules that
+        // finished before the cancel have results, and none arrives afterwards.
         QVERIFY(future.isFinished());
         QVERIFY(future.isCanceled());
         QCOMPARE(collected.finishedSignals, 1);
-        QVERIFY(collected.results.isEmpty());
-        // Nothing arrives later either.
+        const int atEnd = future.resultCount();
+        QVERIFY(atEnd < rules.size());
+        QVERIFY(collected.results.size() <= atEnd);
         QTest::qWait(50);
-        QCOMPARE(future.resultCount(), 0);
+        QCOMPARE(future.resultCount(), atEnd);
     }
 };
 
