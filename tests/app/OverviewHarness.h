@@ -4,6 +4,7 @@
 // a real model, and finds their items by object name.
 
 #include "AppModel.h"
+#include "QuickItemSearch.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,33 +16,8 @@
 
 namespace OverviewHarness {
 
-inline QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    const QList<QQuickItem*> children = item->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// Every item below `item` (itself included) named `name`.
-inline QList<QQuickItem*> findItems(QQuickItem* item, const QString& name)
-{
-    QList<QQuickItem*> found;
-    if (!item)
-        return found;
-    if (item->objectName() == name)
-        found.append(item);
-    const QList<QQuickItem*> children = item->childItems();
-    for (QQuickItem* child : children)
-        found.append(findItems(child, name));
-    return found;
-}
+using QuickItemSearch::findItem;
+using QuickItemSearch::findItems;
 
 // A window 1200 × 760 showing the panel at the right and the bar along the bottom, like the window
 // layout does.

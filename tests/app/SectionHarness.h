@@ -4,6 +4,7 @@
 // hovers its items by object name.
 
 #include "AppModel.h"
+#include "QuickItemSearch.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,33 +17,8 @@
 
 namespace SectionHarness {
 
-inline QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    const QList<QQuickItem*> children = item->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// Every item below `item` (itself included) named `name`, in tree order.
-inline QList<QQuickItem*> findItems(QQuickItem* item, const QString& name)
-{
-    QList<QQuickItem*> found;
-    if (!item)
-        return found;
-    if (item->objectName() == name)
-        found.append(item);
-    const QList<QQuickItem*> children = item->childItems();
-    for (QQuickItem* child : children)
-        found.append(findItems(child, name));
-    return found;
-}
+using QuickItemSearch::findItem;
+using QuickItemSearch::findItems;
 
 // Whether the item and all its parents are visible.
 inline bool shown(const QQuickItem* item)

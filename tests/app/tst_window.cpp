@@ -2,6 +2,7 @@
 #include "AppModel.h"
 #include "AppearanceMode.h"
 #include "Localization.h"
+#include "QuickItemSearch.h"
 #include "TestSupport.h"
 #include "Theme.h"
 
@@ -20,21 +21,9 @@ Q_IMPORT_QML_PLUGIN(BrimwellPlugin)
 namespace {
 
 // Searches the visual tree (items made by a Repeater are not QObject children of the window).
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    const QList<QQuickItem*> children = item->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 QQuickItem* findItem(QQuickWindow* window, const QString& name)
 {
-    return findItem(window->contentItem(), name);
+    return QuickItemSearch::findItem(window->contentItem(), name);
 }
 
 QString itemText(QQuickWindow* window, const QString& name)
