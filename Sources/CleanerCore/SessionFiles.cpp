@@ -14,6 +14,19 @@ bool statOf(const QString& path, struct stat& info)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
+// The modification time of the item at `path`, following links.
+std::optional<timespec> modificationTime(const QString& path)
+{
+    struct stat info;
+    if (!statOf(path, info))
+        return std::nullopt;
+#if defined(__APPLE__)
+    return info.st_mtimespec;
+#else
+    return info.st_mtim;
+#endif
+}
+
 } // namespace
 
 namespace SessionFiles {
@@ -52,34 +65,24 @@ std::optional<qint64> fileSize(const QString& path)
 
 std::optional<QDateTime> modificationDate(const QString& path)
 {
-    struct stat info;
-    if (!statOf(path, info))
+    const std::optional<timespec> time = modificationTime(path);
+    if (!time)
         return std::nullopt;
-#if defined(__APPLE__)
-    const timespec& time = info.st_mtimespec;
-#else
-    const timespec& time = info.st_mtim;
-#endif
-    return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(qint64(time->tv_sec) * 1000 + time->tv_nsec / 1'000'000, Qt::UTC);
 }
 
 std::optional<qint64> modificationNanoseconds(const QString& path)
 {
-    struct stat info;
-    if (!statOf(path, info))
+    const std::optional<timespec> time = modificationTime(path);
+    if (!time)
         return std::nullopt;
-#if defined(__APPLE__)
-    const timespec& time = info.st_mtimespec;
-#else
-    const timespec& time = info.st_mtim;
-#endif
     // Times beyond the year 2262 do not fit; they are held at the ends of the range.
     constexpr qint64 secondsLimit = std::numeric_limits<qint64>::max() / 1'000'000'000 - 1;
-    if (qint64(time.tv_sec) > secondsLimit)
+    if (qint64(time->tv_sec) > secondsLimit)
         return std::numeric_limits<qint64>::max();
-    if (qint64(time.tv_sec) < -secondsLimit)
+    if (qint64(time->tv_sec) < -secondsLimit)
         return std::numeric_limits<qint64>::min() + 1;
-    return qint64(time.tv_sec) * 1'000'000'000 + qint64(time.tv_nsec);
+    return qint64(time->tv_sec) * 1'000'000'000 + qint64(time->tv_nsec);
 }
 
 } // namespace SessionFiles
