@@ -245,6 +245,13 @@ private:
     const TestSupport::TemporaryHome& m_home;
 };
 
+// Loads the largest sessions of `ruleID` and waits for the list.
+void loadSessionsAndWait(AppModel& model, const QString& ruleID)
+{
+    model.loadTopSessions(ruleID);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingTopSessions() && model.topSessions(), 30000);
+}
+
 void loadWorktreesAndWait(AppModel& model, qsizetype count)
 {
     model.loadWorktrees(false);
@@ -528,8 +535,9 @@ private slots:
         AppModel model;
         Window window(&model, QStringLiteral("TopSessionsCard"),
                       QStringLiteral("ruleId: \"%1\"").arg(claudeRule));
-        model.loadTopSessions(claudeRule);
-        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingTopSessions() && model.topSessions(), 30000);
+        loadSessionsAndWait(model, claudeRule);
+        if (QTest::currentTestFailed())
+            return;
         const QStringList paths = sessionPaths(model);
         QList<QQuickItem*> rows = window.items(QStringLiteral("sessionRow"));
         QCOMPARE(rows.size(), 10);
@@ -587,8 +595,9 @@ private slots:
         AppModel model;
         Window window(&model, QStringLiteral("TopSessionsCard"),
                       QStringLiteral("ruleId: \"%1\"").arg(claudeRule));
-        model.loadTopSessions(claudeRule);
-        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingTopSessions() && model.topSessions(), 30000);
+        loadSessionsAndWait(model, claudeRule);
+        if (QTest::currentTestFailed())
+            return;
         const QStringList paths = sessionPaths(model);
         const QList<QQuickItem*> rows = window.items(QStringLiteral("sessionRow"));
         window.click(rows.at(0), QPointF(40, rows.at(0)->height() / 2));
@@ -626,8 +635,9 @@ private slots:
         AppModel model;
         Window window(&model, QStringLiteral("TopSessionsCard"),
                       QStringLiteral("ruleId: \"%1\"").arg(claudeRule));
-        model.loadTopSessions(claudeRule);
-        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingTopSessions() && model.topSessions(), 30000);
+        loadSessionsAndWait(model, claudeRule);
+        if (QTest::currentTestFailed())
+            return;
         const QString first = sessionPaths(model).first();
         QQuickItem* row = window.items(QStringLiteral("sessionRow")).first();
         window.click(row, QPointF(40, row->height() / 2));
@@ -658,8 +668,9 @@ private slots:
         AppModel model;
         Window window(&model, QStringLiteral("TopSessionsCard"),
                       QStringLiteral("ruleId: \"%1\"").arg(claudeRule));
-        model.loadTopSessions(claudeRule);
-        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingTopSessions() && model.topSessions(), 30000);
+        loadSessionsAndWait(model, claudeRule);
+        if (QTest::currentTestFailed())
+            return;
         const QString first = sessionPaths(model).first();
         QQuickItem* row = window.items(QStringLiteral("sessionRow")).first();
         window.hover(row);
