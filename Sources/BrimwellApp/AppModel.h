@@ -231,9 +231,9 @@ public:
     // Runs `change` (a function) with `animating` set, so its model changes follow the spring.
     Q_INVOKABLE void withSpring(const QJSValue& change);
     // The actions above by identity (defined in AppModelActions.cpp); an unknown id does nothing.
-    // Worktrees by path; maintenance by rule id; prune targets by text value; inventory items by
-    // DockerItem::id(); entries of the rule's result and session rows of topSessions by path.
-    Q_INVOKABLE void removeWorktreeById(const QString& path);
+    // Maintenance by rule id; prune targets by text value; inventory items by DockerItem::id();
+    // entries of the rule's result and session rows of topSessions by path. (A worktree removal goes
+    // through removeWorktree with the worktree its dialog showed.)
     Q_INVOKABLE void runMaintenanceFor(const QString& ruleID);
     Q_INVOKABLE void pruneByRaw(const QString& target);
     Q_INVOKABLE void deleteDockerItemById(const QString& itemID);

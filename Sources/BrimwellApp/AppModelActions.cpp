@@ -325,18 +325,6 @@ void AppModel::deleteSessionFiles(const QList<ScanEntry>& rows, const QString& r
 
 // ---- QML-facing layer ----
 
-void AppModel::removeWorktreeById(const QString& path)
-{
-    if (!m_worktrees)
-        return;
-    for (const WorktreeInfo& worktree : *m_worktrees) {
-        if (worktree.path == path) {
-            removeWorktree(worktree);
-            return;
-        }
-    }
-}
-
 void AppModel::runMaintenanceFor(const QString& ruleID)
 {
     if (const std::optional<MaintenanceCommand> command = MaintenanceCommands::command(ruleID))
