@@ -488,8 +488,12 @@ void AppModel::consumeWorktreeUpdates(std::function<void(const QList<WorktreeInf
     QThreadPool::globalInstance()->start(
         [promise, cancelled] {
             Cancellation::Scope scope(cancelled);
-            WorktreeDiscovery::discover(
-                [&](const QList<WorktreeInfo>& snapshot) { promise->addResult(snapshot); });
+            // The stream ends whatever discovery does, so the scan that waits for it ends too.
+            try {
+                WorktreeDiscovery::discover(
+                    [&](const QList<WorktreeInfo>& snapshot) { promise->addResult(snapshot); });
+            } catch (...) {
+            }
             promise->finish();
         },
         AppModelPriority::utility);
@@ -671,6 +675,13 @@ void AppModel::clean(CleanMethod method)
             setIsBusy(false);
             setDiskSpace(DiskSpace::current(QDir::homePath()));
             rescanRules(affected);
+        },
+        [entries] {
+            // The clean broke off: nothing it did is known to have succeeded.
+            CleanResult failed;
+            for (const ScanEntry& entry : entries)
+                failed.failures.append(CleanResult::Failure{entry.url, QString()});
+            return failed;
         });
 }
 

@@ -291,8 +291,12 @@ private:
     friend class SpringScope;
 
     // Runs `work` on the global pool at `priority` and hands its value to `done` on the UI thread,
-    // unless the model is gone by then.
+    // unless the model is gone by then. `done` runs whatever `work` does: when it throws, `done` gets
+    // the value of `failed()` instead (by default a value-initialised one: false, absent, empty), so
+    // the guard flag the caller set is always cleared and an outcome is always recorded.
     template <typename Work, typename Done> void runInBackground(int priority, Work work, Done done);
+    template <typename Work, typename Done, typename Failed>
+    void runInBackground(int priority, Work work, Done done, Failed failed);
 
     // Scan pipeline steps.
     void apply(const RuleScanResult& result);
@@ -386,11 +390,24 @@ inline constexpr int utility = 0;
 
 template <typename Work, typename Done> void AppModel::runInBackground(int priority, Work work, Done done)
 {
+    if constexpr (std::is_void_v<std::invoke_result_t<Work&>>)
+        runInBackground(priority, std::move(work), std::move(done), [] {});
+    else
+        runInBackground(priority, std::move(work), std::move(done),
+                        [] { return std::invoke_result_t<Work&>{}; });
+}
+
+template <typename Work, typename Done, typename Failed>
+void AppModel::runInBackground(int priority, Work work, Done done, Failed failed)
+{
     QPointer<AppModel> self(this);
     QThreadPool::globalInstance()->start(
-        [self, work = std::move(work), done = std::move(done)]() mutable {
+        [self, work = std::move(work), done = std::move(done), failed = std::move(failed)]() mutable {
             if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
-                work();
+                try {
+                    work();
+                } catch (...) {
+                }
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(),
                     [self, done]() mutable {
@@ -399,10 +416,16 @@ template <typename Work, typename Done> void AppModel::runInBackground(int prior
                     },
                     Qt::QueuedConnection);
             } else {
-                auto value = work();
+                using Value = std::invoke_result_t<Work&>;
+                std::optional<Value> value;
+                try {
+                    value.emplace(work());
+                } catch (...) {
+                    value.emplace(failed());
+                }
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(),
-                    [self, done, value = std::move(value)]() mutable {
+                    [self, done, value = std::move(*value)]() mutable {
                         if (self)
                             done(std::move(value));
                     },

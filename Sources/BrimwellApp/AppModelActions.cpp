@@ -320,6 +320,9 @@ void AppModel::deleteSessionFiles(const QList<ScanEntry>& rows, const QString& r
             setLastSummary(ActionSummary::cleaned(outcome.freedBytes, true, outcome.failures));
             rescanRules({ruleID});
             refreshTopSessions(ruleID);
+        },
+        [count = qint64(entries.size())] {
+            return BatchOutcome{0, count};
         });
 }
 

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace AppModelFixture;
 
@@ -179,6 +180,28 @@ class TestAppModelActionsDocker : public QObject
     Q_OBJECT
 
 private slots:
+    // A job whose core work breaks off (here the wait between two socket tests throws) still ends:
+    // its flag clears and the follow-up runs, so the button never stays spinning.
+    void orbStackStartEndsWhenItsWorkThrows()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        const QString launcher = home.filePath(QStringLiteral("bin/open"));
+        TestSupport::writeScript(launcher, "exit 0\n");
+
+        AppModel model;
+        auto clock = std::make_shared<RecordingClock>();
+        ActionTools tools = toolsWith(clock, launcher);
+        tools.sleep = [](std::chrono::milliseconds) { throw std::runtime_error("interrupted"); };
+        model.setActionToolsForTesting(tools);
+
+        model.startOrbStack();
+        QVERIFY(model.isStartingOrbStack());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isStartingOrbStack(), 10000);
+        QCOMPARE(clock->settles, QList<qint64>{2000});
+        QTRY_VERIFY(!model.isRefiningOrbStack() && !model.isLoadingInventory());
+    }
+
     void orbStackStart_data()
     {
         QTest::addColumn<bool>("socketThere");

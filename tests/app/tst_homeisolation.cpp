@@ -49,7 +49,8 @@ private slots:
                  process.readAll().right(2000).constData());
 
         QStringList left;
-        QDirIterator it(realHome.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator it(realHome.path(),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext())
             left.append(it.next());
