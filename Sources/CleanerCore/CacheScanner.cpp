@@ -5,6 +5,7 @@
 #include "DirectorySizer.h"
 #include "OllamaModelLister.h"
 #include "PathExpander.h"
+#include "SimulatorDeviceName.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -79,7 +80,8 @@ QFuture<RuleScanResult> scan(const QList<CleanRule>& rules)
     return future;
 }
 
-RuleScanResult scanRule(const CleanRule& rule)
+// The rule's entries as found and measured.
+static RuleScanResult measured(const CleanRule& rule)
 {
     if (rule.id == QLatin1String("tool.ollama")) {
         if (std::optional<QList<ScanEntry>> models =
@@ -101,6 +103,13 @@ RuleScanResult scanRule(const CleanRule& rule)
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ScanEntry& a, const ScanEntry& b) { return a.size > b.size; });
     return RuleScanResult{rule, entries};
+}
+
+RuleScanResult scanRule(const CleanRule& rule)
+{
+    RuleScanResult result = measured(rule);
+    SimulatorDeviceName::attach(result.entries);
+    return result;
 }
 
 } // namespace CacheScanner
