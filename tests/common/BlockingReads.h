@@ -26,7 +26,11 @@ inline bool makeFifo(const QString& path)
     return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
 }
 
-// Runs `call` on a thread with a small stack and waits a generous while for it. True when it ended;
+// How long a read may take before it counts as blocked: far more than any read of a small local file,
+// and less than the shortest time limit of an outside tool that would read the file instead.
+inline constexpr int patienceMilliseconds = 5000;
+
+// Runs `call` on a thread with a small stack and waits up to the patience for it. True when it ended;
 // otherwise every reader still blocked on `fifo` is let go (the pipe is opened for writing and closed
 // again, so a blocked open or read ends) and false is returned once the call has ended.
 inline bool endsWithoutBlocking(const std::function<void()>& call, const QString& fifo = QString())
@@ -34,7 +38,7 @@ inline bool endsWithoutBlocking(const std::function<void()>& call, const QString
     std::unique_ptr<QThread> thread(QThread::create(call));
     thread->setStackSize(smallStack);
     thread->start();
-    if (thread->wait(QDeadlineTimer(20000)))
+    if (thread->wait(QDeadlineTimer(patienceMilliseconds)))
         return true;
     while (!thread->isFinished()) {
         if (!fifo.isEmpty()) {
