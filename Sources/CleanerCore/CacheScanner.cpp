@@ -17,6 +17,8 @@
 #include <atomic>
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 // Threads that pass a scan's cancellation on to its rule tasks, one per running scan. Never
@@ -94,6 +96,9 @@ static RuleScanResult measured(const CleanRule& rule)
     QStringList matches;
     for (const QString& pattern : rule.paths)
         matches.append(PathExpander::expand(pattern));
+    // Where the temporary folder is shared by all users (no per-user TMPDIR), only one's own items.
+    if (rule.id == QLatin1String("sys.tmp-folders"))
+        matches = PathExpander::ownedBy(matches, ::geteuid());
     const QList<qint64> sizes = DirectorySizer::sizes(matches, rule.exclusiveSizeOnly);
 
     QList<ScanEntry> entries;
