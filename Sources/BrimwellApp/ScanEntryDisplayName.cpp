@@ -1,6 +1,7 @@
 #include "ScanEntryDisplayName.h"
 
 #include "AppText.h"
+#include "OllamaModelRemover.h"
 #include "SimulatorDeviceName.h"
 
 #include <QList>
@@ -55,8 +56,13 @@ QString displayName(const ScanEntry& entry)
         return *entry.deviceName;
 
     const QString fileName = lastComponent(path);
-    if (path.contains(QStringLiteral("/.ollama/")) && path.contains(QStringLiteral("/manifests/")))
+    if (path.contains(QStringLiteral("/.ollama/")) && path.contains(QStringLiteral("/manifests/"))) {
+        // The name the removal hands to the tool; a manifest outside the tool's layout keeps the
+        // short form of its folder and file.
+        if (std::optional<QString> model = OllamaModelRemover::modelName(path))
+            return *model;
         return lastComponent(parentPath(path)) + QLatin1Char(':') + fileName;
+    }
     if (fileName == QStringLiteral("data.img.raw"))
         return appText(QStringLiteral("虚拟磁盘镜像 · 启动 OrbStack 后重扫可细分"));
     if (path.contains(QStringLiteral("/.codex/sessions/")))

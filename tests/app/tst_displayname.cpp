@@ -49,6 +49,15 @@ private slots:
         QTest::newRow("ollama manifest")
             << QStringLiteral(".ollama/models/manifests/registry.ollama.ai/library/llama3/8b") << none
             << false << QStringLiteral("llama3:8b");
+        QTest::newRow("ollama model of another namespace")
+            << QStringLiteral(".ollama/models/manifests/registry.ollama.ai/alice/llama3/latest") << none
+            << false << QStringLiteral("alice/llama3:latest");
+        QTest::newRow("ollama model of another registry")
+            << QStringLiteral(".ollama/models/manifests/hf.co/org/qwen/q4_K_M") << none << false
+            << QStringLiteral("hf.co/org/qwen:q4_K_M");
+        QTest::newRow("ollama manifest outside the tool's layout")
+            << QStringLiteral(".ollama/models/manifests/deep/a/b/c/d/tag") << none << false
+            << QStringLiteral("d:tag");
         QTest::newRow("ollama outside manifests")
             << QStringLiteral(".ollama/models/blobs/sha256-0123456789abcdef0123") << none << false
             << QStringLiteral("sha256");
