@@ -5,6 +5,7 @@
 #include "DirectorySizer.h"
 #include "OllamaModelLister.h"
 #include "PathExpander.h"
+#include "SimulatorDeviceName.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -79,7 +82,8 @@ QFuture<RuleScanResult> scan(const QList<CleanRule>& rules)
     return future;
 }
 
-RuleScanResult scanRule(const CleanRule& rule)
+// The rule's entries as found and measured.
+static RuleScanResult measured(const CleanRule& rule)
 {
     if (rule.id == QLatin1String("tool.ollama")) {
         if (std::optional<QList<ScanEntry>> models =
@@ -92,6 +96,9 @@ RuleScanResult scanRule(const CleanRule& rule)
     QStringList matches;
     for (const QString& pattern : rule.paths)
         matches.append(PathExpander::expand(pattern));
+    // Where the temporary folder is shared by all users (no per-user TMPDIR), only one's own items.
+    if (rule.id == QLatin1String("sys.tmp-folders"))
+        matches = PathExpander::ownedBy(matches, ::geteuid());
     const QList<qint64> sizes = DirectorySizer::sizes(matches, rule.exclusiveSizeOnly);
 
     QList<ScanEntry> entries;
@@ -101,6 +108,13 @@ RuleScanResult scanRule(const CleanRule& rule)
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ScanEntry& a, const ScanEntry& b) { return a.size > b.size; });
     return RuleScanResult{rule, entries};
+}
+
+RuleScanResult scanRule(const CleanRule& rule)
+{
+    RuleScanResult result = measured(rule);
+    SimulatorDeviceName::attach(result.entries);
+    return result;
 }
 
 } // namespace CacheScanner

@@ -21,7 +21,9 @@ QFuture<RuleScanResult> scan(const QList<CleanRule>& rules);
 // One rule's result, measured on the calling thread (the scan's per-rule work). "tool.ollama" lists
 // the models of "~/.ollama/models" and falls back to the rule's path patterns when there are none;
 // "code.claude-sessions" lists the Claude Code projects; every other rule expands its patterns, in
-// order, and measures every match: one entry per match, largest first, equal sizes in match order.
+// order, and measures every match: one entry per match, largest first, equal sizes in match order
+// ("sys.tmp-folders" keeps only the current user's own items). Entries in simulator folders carry
+// their device name.
 RuleScanResult scanRule(const CleanRule& rule);
 
 } // namespace CacheScanner

@@ -3,10 +3,10 @@
 #include "Cleaner.h"
 #include "EntryLabel.h"
 #include "ParallelMap.h"
+#include "SafeFileRead.h"
 #include "SessionFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QtNumeric>
 
 #include <algorithm>
@@ -179,14 +179,11 @@ bool removeSessions(const QString& folder)
 
 std::optional<QString> head(const QString& path, qint64 bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file, opened without blocking: a named pipe among the logs cannot hold the scan.
+    const std::optional<QByteArray> data = SafeFileRead::head(path, bytes);
+    if (!data || data->isEmpty())
         return std::nullopt;
-    const QByteArray data = file.read(std::max<qint64>(bytes, 0));
-    file.close();
-    if (data.isEmpty())
-        return std::nullopt;
-    return decodeReplacingInvalid(data);
+    return decodeReplacingInvalid(*data);
 }
 
 std::optional<QString> firstCwd(const QString& text)

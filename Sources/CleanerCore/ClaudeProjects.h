@@ -35,7 +35,8 @@ QStringList workspaceSeeds();
 bool removeSessions(const QString& folder);
 
 // The first `bytes` bytes of a file as text, invalid UTF-8 (also a character cut at the limit)
-// replaced by U+FFFD; nothing when the file cannot be opened or read or is empty.
+// replaced by U+FFFD; nothing when the file is not a regular file (a named pipe is never waited
+// for), cannot be opened or read, or is empty.
 std::optional<QString> head(const QString& path, qint64 bytes);
 
 // The first "cwd" value in a JSON Lines text, found by a character scan (any line, any depth): after

@@ -163,7 +163,8 @@ std::optional<QString> findBinary(const QStringList& candidates)
     return std::nullopt;
 }
 
-std::optional<QString> run(const QString& binary, const QStringList& arguments, double timeout)
+std::optional<QString> run(const QString& binary, const QStringList& arguments, double timeout,
+                           qint64 outputLimit)
 {
     if (binary.isEmpty())
         return std::nullopt;
@@ -205,8 +206,10 @@ std::optional<QString> run(const QString& binary, const QStringList& arguments, 
 
     // Read the whole output before waiting, so a tool that writes more than a pipe holds never stalls.
     // Reading stops at the end of the output, or once the group has been killed (a left-over child in
-    // another group may still hold the pipe open).
+    // another group may still hold the pipe open). Past the output limit the group is killed at once:
+    // the call fails whatever the tool would still do, and the output kept stays bounded.
     QByteArray output;
+    bool overflowed = false;
     char buffer[65536];
     while (readFd >= 0 && !killed) {
         pollfd entry{readFd, POLLIN, 0};
@@ -222,6 +225,13 @@ std::optional<QString> run(const QString& binary, const QStringList& arguments, 
         }
         const ssize_t count = ::read(readFd, buffer, sizeof buffer);
         if (count > 0) {
+            if (qint64(count) > std::max<qint64>(outputLimit, 0) - qint64(output.size())) {
+                overflowed = true;
+                killed = true;
+                signalGroup(pid, SIGKILL);
+                output.clear();
+                break;
+            }
             output.append(buffer, qsizetype(count));
         } else if (count == 0) {
             break;
@@ -250,7 +260,7 @@ std::optional<QString> run(const QString& binary, const QStringList& arguments, 
     if (killed)
         reapBlocking(pid, status);
 
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (overflowed || status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     // Stateless, so that a sequence cut off at the end counts as invalid too; a byte order mark stays.
     QStringDecoder decoder(QStringDecoder::Utf8,

@@ -1,7 +1,8 @@
 #include "OllamaModelLister.h"
 
+#include "SafeFileRead.h"
+
 #include <QDirIterator>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -32,12 +31,6 @@ std::optional<qint64> sizeOf(const QJsonValue& container)
     if (!std::isfinite(number) || number < 0 || number >= 9223372036854775808.0)
         return std::nullopt;
     return qint64(number);
-}
-
-bool isRegularFile(const QString& path)
-{
-    struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -84,12 +77,12 @@ std::optional<QList<ScanEntry>> entries(const QString& modelsDir)
                       QDirIterator::Subdirectories);
     while (walk.hasNext()) {
         const QString path = walk.next();
-        if (!isRegularFile(path))
+        // Regular files only, links not followed; a named pipe or an outsized file is skipped.
+        const std::optional<QByteArray> manifest =
+            SafeFileRead::whole(path, manifestByteLimit, SafeFileRead::Links::refuse);
+        if (!manifest)
             continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const std::optional<qint64> total = declaredSize(file.readAll());
+        const std::optional<qint64> total = declaredSize(*manifest);
         if (total && *total >= 1)
             rows.append(ScanEntry{path, *total, std::nullopt});
     }

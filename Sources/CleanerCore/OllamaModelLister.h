@@ -12,9 +12,13 @@
 // sized by the total its layers and config declare (blobs are never looked at).
 namespace OllamaModelLister {
 
-// Rows largest first (stable: equal totals keep the walk's order), no labels. Manifests that are not a
-// JSON object, declare 0 bytes or less, or whose declared sizes would overflow are skipped. Nothing
-// when the manifests folder cannot be walked or no manifest gives a row.
+// The largest manifest read; a manifest of a few layers takes a few hundred bytes.
+inline constexpr qint64 manifestByteLimit = 256 * 1024;
+
+// Rows largest first (stable: equal totals keep the walk's order), no labels. Only regular files are
+// read (links, named pipes and other items are skipped), and only up to manifestByteLimit. Manifests
+// that are larger, are not a JSON object, declare 0 bytes or less, or whose declared sizes would
+// overflow are skipped. Nothing when the manifests folder cannot be walked or no manifest gives a row.
 std::optional<QList<ScanEntry>> entries(const QString& modelsDir);
 
 // The declared total of one manifest's contents: the sum of every layer's "size" (only when "layers"

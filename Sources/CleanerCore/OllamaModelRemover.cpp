@@ -12,12 +12,22 @@ QStringList defaultCandidates()
 
 std::optional<QString> modelName(const QString& url)
 {
-    if (!url.contains(QLatin1String("/manifests/")))
+    static const QLatin1String manifests("/.ollama/models/manifests/");
+    const qsizetype at = url.indexOf(manifests);
+    if (at < 0)
         return std::nullopt;
-    QStringList components = url.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (components.size() < 2)
+    // <host>/<namespace>/<name>/<tag>; any other depth is no model the tool knows.
+    const QStringList parts = url.mid(at + manifests.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() != 4)
         return std::nullopt;
-    return components.at(components.size() - 2) + QLatin1Char(':') + components.last();
+    const QString& host = parts.at(0);
+    const QString& space = parts.at(1);
+    const QString model = parts.at(2) + QLatin1Char(':') + parts.at(3);
+    if (host != QLatin1String(defaultRegistry))
+        return host + QLatin1Char('/') + space + QLatin1Char('/') + model;
+    if (space != QLatin1String(defaultNamespace))
+        return space + QLatin1Char('/') + model;
+    return model;
 }
 
 bool remove(const QString& model, const QStringList& candidates)

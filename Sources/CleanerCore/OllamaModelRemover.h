@@ -14,7 +14,15 @@ QStringList defaultCandidates();
 // Seconds the removal may run.
 inline constexpr double timeout = 60;
 
-// "<parent folder name>:<file name>" of a manifest path; nothing when the path has no "/manifests/".
+// The registry and the namespace that the tool leaves out of a model's name.
+inline constexpr char defaultRegistry[] = "registry.ollama.ai";
+inline constexpr char defaultNamespace[] = "library";
+
+// The model's name as `ollama list` shows it, from the path of its manifest
+// ".../.ollama/models/manifests/<host>/<namespace>/<name>/<tag>": "name:tag" in the default namespace
+// of the default registry, "namespace/name:tag" in another namespace there, "host/namespace/name:tag"
+// for another registry. Nothing for any other path, including manifests at another depth, so that
+// no row ever names another model.
 std::optional<QString> modelName(const QString& url);
 
 // Runs "<tool> rm <model>" with the tool found among `candidates`; true when it succeeded. False at

@@ -94,4 +94,15 @@ QList<QString> expand(const QString& pattern)
     return existing;
 }
 
+QList<QString> ownedBy(const QList<QString>& paths, uid_t owner)
+{
+    QList<QString> owned;
+    for (const QString& path : paths) {
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && info.st_uid == owner)
+            owned.append(path);
+    }
+    return owned;
+}
+
 } // namespace PathExpander

@@ -16,6 +16,9 @@ struct ScanEntry
     qint64 size = 0;
     // Shown instead of the file name; absent for items found by path patterns.
     std::optional<EntryLabel> label;
+    // The device name of a simulator folder, read from its property list while scanning, so that
+    // showing the entry reads no file; absent elsewhere and when the list gives no name.
+    std::optional<QString> deviceName = std::nullopt;
 
     // The entry's identity and the key of every selection.
     QString id() const { return url; }

@@ -5,9 +5,9 @@
 #include "CommandRunner.h"
 #include "DirectorySizer.h"
 #include "ParallelMap.h"
+#include "SafeFileRead.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -114,19 +114,15 @@ QStringList children(const QString& folder)
                                   QDir::Unsorted);
 }
 
-// The file's contents as UTF-8 text; absent for a folder, an unreadable file or invalid UTF-8.
-std::optional<QString> readUtf8(const QString& path)
+// A pointer file's contents as UTF-8 text; absent for anything but a regular file of at most
+// pointerFileByteLimit bytes, an unreadable file or invalid UTF-8.
+std::optional<QString> readPointerFile(const QString& path)
 {
-    if (QFileInfo(path).isDir())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> bytes = SafeFileRead::whole(path, pointerFileByteLimit);
+    if (!bytes)
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
+    QString text = decoder.decode(*bytes);
     if (decoder.hasError())
         return std::nullopt;
     return text;
@@ -229,7 +225,7 @@ struct Discovery
                 const QString path = childPath + QLatin1Char('/') + grandchild;
                 if (taken.contains(path))
                     continue;
-                const std::optional<QString> pointer = readUtf8(path + QStringLiteral("/.git"));
+                const std::optional<QString> pointer = readPointerFile(path + QStringLiteral("/.git"));
                 if (!pointer)
                     continue;
                 const QString text = pointer->trimmed();
@@ -277,7 +273,8 @@ void overrideGitBinary(const std::optional<std::optional<QString>>& binary)
 QStringList codexSessionSeeds()
 {
     const QString database = QDir::homePath() + QStringLiteral("/.codex/state_5.sqlite");
-    if (!exists(database))
+    // sqlite3 opens the database itself; a named pipe or a folder there would only hold it up.
+    if (!SafeFileRead::isRegularFile(database))
         return {};
     const std::optional<QString> output = CommandRunner::run(
         QStringLiteral("/usr/bin/sqlite3"),

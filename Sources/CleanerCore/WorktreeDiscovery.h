@@ -18,6 +18,9 @@
 // Texts read from the database, the logs and the pointer files reach git only as separate arguments.
 namespace WorktreeDiscovery {
 
+// The largest ".git" pointer file read (one "gitdir:" line with a path); a larger one is skipped.
+inline constexpr qint64 pointerFileByteLimit = 64 * 1024;
+
 // What `git status --porcelain=v2 --branch` says about a worktree.
 struct Status
 {
@@ -46,7 +49,8 @@ void discover(const std::function<void(const QList<WorktreeInfo>&)>& onUpdate);
 // The last list that `discover` delivered (every worktree measured).
 QList<WorktreeInfo> discoverAll();
 
-// The working directories recorded in the Codex state database, raw, in the order sqlite3 gives them.
+// The working directories recorded in the Codex state database, raw, in the order sqlite3 gives them;
+// empty at once when "~/.codex/state_5.sqlite" is not a regular file.
 QStringList codexSessionSeeds();
 
 // The seeds worth asking git about: absolute, not "/" or the home folder, outside the temporary and

@@ -4,6 +4,7 @@
 #include "AppModelFixture.h"
 #include "DockerItemRemover.h"
 #include "ScanEntryDisplayName.h"
+#include "SimulatorDeviceName.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -516,7 +517,9 @@ private slots:
         tools.simulatorTool = tool;
         tools.ollamaCandidates = {tool};
         model.setActionToolsForTesting(tools);
-        const ScanEntry entry{simulator ? device : manifest, 8192, std::nullopt};
+        ScanEntry entry{simulator ? device : manifest, 8192, std::nullopt};
+        if (simulator)
+            entry.deviceName = SimulatorDeviceName::read(device); // as the scan keeps it
         if (simulator)
             model.deleteSimulator(entry);
         else

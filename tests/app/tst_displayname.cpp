@@ -5,34 +5,7 @@
 
 #include <QtTest>
 
-#include <plist/plist.h>
-
-namespace {
-
-enum class PlistFormat { binary, xml };
-
-// A device.plist with the given string keys, written in the given format.
-QByteArray devicePlist(const QList<QPair<QByteArray, QByteArray>>& keys, PlistFormat format)
-{
-    plist_t root = plist_new_dict();
-    for (const auto& [key, value] : keys)
-        plist_dict_set_item(root, key.constData(), plist_new_string(value.constData()));
-    char* data = nullptr;
-    uint32_t length = 0;
-    if (format == PlistFormat::binary)
-        plist_to_bin(root, &data, &length);
-    else
-        plist_to_xml(root, &data, &length);
-    QByteArray bytes(data, qsizetype(length));
-    free(data);
-    plist_free(root);
-    return bytes;
-}
-
-const QByteArray iPhoneName = "iPhone 15 Pro";
-const QByteArray iOS172 = "com.apple.CoreSimulator.SimRuntime.iOS-17-2";
-
-} // namespace
+#include <optional>
 
 class TestDisplayName : public QObject
 {
@@ -51,103 +24,88 @@ private slots:
     void displayName_data()
     {
         QTest::addColumn<QString>("relativePath");
-        QTest::addColumn<QByteArray>("plist");
+        QTest::addColumn<std::optional<QString>>("deviceName"); // as the scan kept it
         QTest::addColumn<bool>("labelled");
         QTest::addColumn<QString>("expected");
 
         const QString device =
             QStringLiteral("Library/Developer/CoreSimulator/Devices/5A3F2C1B-9D8E-4F7A-B6C5-0123456789AB");
         const QString deviceId = QStringLiteral("5A3F2C1B-9D8E-4F7A-B6C5-0123456789AB");
+        const std::optional<QString> iPhone(QStringLiteral("iPhone 15 Pro · iOS 17.2"));
+        const std::optional<QString> none;
 
         QTest::newRow("label wins under a simulator folder")
-            << device << devicePlist({{"name", iPhoneName}, {"runtime", iOS172}}, PlistFormat::binary) << true
-            << QStringLiteral("标签");
-        QTest::newRow("simulator, binary plist with runtime")
-            << device << devicePlist({{"name", iPhoneName}, {"runtime", iOS172}}, PlistFormat::binary)
-            << false << QStringLiteral("iPhone 15 Pro · iOS 17.2");
-        QTest::newRow("simulator, XML plist with runtime")
-            << device << devicePlist({{"name", iPhoneName}, {"runtime", iOS172}}, PlistFormat::xml) << false
-            << QStringLiteral("iPhone 15 Pro · iOS 17.2");
-        QTest::newRow("XCTest device, three-part version")
-            << QStringLiteral("Library/Developer/XCTestDevices/ABC")
-            << devicePlist(
-                   {{"name", "iPad Air"}, {"runtime", "com.apple.CoreSimulator.SimRuntime.iOS-16-4-1"}},
-                   PlistFormat::xml)
-            << false << QStringLiteral("iPad Air · iOS 16.4.1");
-        QTest::newRow("preview device, empty pieces dropped")
+            << device << iPhone << true << QStringLiteral("标签");
+        QTest::newRow("simulator device")
+            << device << iPhone << false << QStringLiteral("iPhone 15 Pro · iOS 17.2");
+        QTest::newRow("XCTest device") << QStringLiteral("Library/Developer/XCTestDevices/ABC")
+                                       << std::optional<QString>(QStringLiteral("iPad Air · iOS 16.4.1"))
+                                       << false << QStringLiteral("iPad Air · iOS 16.4.1");
+        QTest::newRow("preview device")
             << QStringLiteral("Library/Developer/Xcode/UserData/Previews/Simulator Devices/XYZ")
-            << devicePlist(
-                   {{"name", "Watch"}, {"runtime", "com.apple.CoreSimulator.SimRuntime.watchOS--10-"}},
-                   PlistFormat::binary)
-            << false << QStringLiteral("Watch · watchOS 10");
-        QTest::newRow("simulator without runtime")
-            << device << devicePlist({{"name", iPhoneName}}, PlistFormat::xml) << false
-            << QString::fromUtf8(iPhoneName);
-        QTest::newRow("runtime without a dash")
-            << device
-            << devicePlist({{"name", iPhoneName}, {"runtime", "com.apple.iOS17"}}, PlistFormat::binary)
-            << false << QString::fromUtf8(iPhoneName);
-        QTest::newRow("plist without a name falls through")
-            << device << devicePlist({{"runtime", iOS172}}, PlistFormat::binary) << false << deviceId;
-        QTest::newRow("malformed plist falls through")
-            << device << QByteArray("<?xml version=\"1.0\"?><plist><dict><key>name") << false << deviceId;
-        QTest::newRow("garbage plist falls through")
-            << device << QByteArray("bplist00\x01\x02garbage") << false << deviceId;
-        QTest::newRow("no plist falls through") << device << QByteArray() << false << deviceId;
+            << std::optional<QString>(QStringLiteral("Watch · watchOS 10")) << false
+            << QStringLiteral("Watch · watchOS 10");
+        QTest::newRow("no device name falls through") << device << none << false << deviceId;
         QTest::newRow("ollama manifest")
-            << QStringLiteral(".ollama/models/manifests/registry.ollama.ai/library/llama3/8b") << QByteArray()
+            << QStringLiteral(".ollama/models/manifests/registry.ollama.ai/library/llama3/8b") << none
             << false << QStringLiteral("llama3:8b");
+        QTest::newRow("ollama model of another namespace")
+            << QStringLiteral(".ollama/models/manifests/registry.ollama.ai/alice/llama3/latest") << none
+            << false << QStringLiteral("alice/llama3:latest");
+        QTest::newRow("ollama model of another registry")
+            << QStringLiteral(".ollama/models/manifests/hf.co/org/qwen/q4_K_M") << none << false
+            << QStringLiteral("hf.co/org/qwen:q4_K_M");
+        QTest::newRow("ollama manifest outside the tool's layout")
+            << QStringLiteral(".ollama/models/manifests/deep/a/b/c/d/tag") << none << false
+            << QStringLiteral("d:tag");
         QTest::newRow("ollama outside manifests")
-            << QStringLiteral(".ollama/models/blobs/sha256-0123456789abcdef0123") << QByteArray() << false
+            << QStringLiteral(".ollama/models/blobs/sha256-0123456789abcdef0123") << none << false
             << QStringLiteral("sha256");
         QTest::newRow("OrbStack disk image")
-            << QStringLiteral("Library/Group Containers/HUAQ24HBR6.dev.orbstack/data/data.img.raw")
-            << QByteArray() << false << QStringLiteral("虚拟磁盘镜像 · 启动 OrbStack 后重扫可细分");
+            << QStringLiteral("Library/Group Containers/HUAQ24HBR6.dev.orbstack/data/data.img.raw") << none
+            << false << QStringLiteral("虚拟磁盘镜像 · 启动 OrbStack 后重扫可细分");
         QTest::newRow("codex session")
-            << QStringLiteral(".codex/sessions/2025/05/14/rollout-2025-05-14.jsonl") << QByteArray() << false
+            << QStringLiteral(".codex/sessions/2025/05/14/rollout-2025-05-14.jsonl") << none << false
             << QStringLiteral("14-rollout-2025-05-14.jsonl");
-        QTest::newRow("19-character suffix stays")
-            << QStringLiteral("Caches/pkg-abcdefghij012345678") << QByteArray() << false
-            << QStringLiteral("pkg-abcdefghij012345678");
-        QTest::newRow("20-character suffix is cut") << QStringLiteral("Caches/pkg-abcdefghij0123456789")
-                                                    << QByteArray() << false << QStringLiteral("pkg");
+        QTest::newRow("19-character suffix stays") << QStringLiteral("Caches/pkg-abcdefghij012345678") << none
+                                                   << false << QStringLiteral("pkg-abcdefghij012345678");
+        QTest::newRow("20-character suffix is cut")
+            << QStringLiteral("Caches/pkg-abcdefghij0123456789") << none << false << QStringLiteral("pkg");
         QTest::newRow("only the last dash counts") << QStringLiteral("Caches/my-app-abcdefghij0123456789xyz")
-                                                   << QByteArray() << false << QStringLiteral("my-app");
+                                                   << none << false << QStringLiteral("my-app");
         QTest::newRow("uppercase in suffix stays")
-            << QStringLiteral("Caches/pkg-abcdefghiJ0123456789") << QByteArray() << false
+            << QStringLiteral("Caches/pkg-abcdefghiJ0123456789") << none << false
             << QStringLiteral("pkg-abcdefghiJ0123456789");
-        QTest::newRow("dot in suffix stays")
-            << QStringLiteral("Caches/pkg-abcdefghij012345.6789") << QByteArray() << false
-            << QStringLiteral("pkg-abcdefghij012345.6789");
-        QTest::newRow("plain file name") << QStringLiteral("Library/Caches/com.example.app") << QByteArray()
-                                         << false << QStringLiteral("com.example.app");
+        QTest::newRow("dot in suffix stays") << QStringLiteral("Caches/pkg-abcdefghij012345.6789") << none
+                                             << false << QStringLiteral("pkg-abcdefghij012345.6789");
+        QTest::newRow("plain file name") << QStringLiteral("Library/Caches/com.example.app") << none << false
+                                         << QStringLiteral("com.example.app");
     }
 
     void displayName()
     {
         QFETCH(QString, relativePath);
-        QFETCH(QByteArray, plist);
+        QFETCH(std::optional<QString>, deviceName);
         QFETCH(bool, labelled);
         QFETCH(QString, expected);
 
         const QString path = m_home.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') +
                                              "/" + relativePath);
-        QDir().mkpath(path);
-        if (!plist.isEmpty())
-            TestSupport::writeFile(path + QStringLiteral("/device.plist"), plist);
-
         ScanEntry entry{path, 1, std::nullopt};
+        entry.deviceName = deviceName;
         if (labelled)
             entry.label = EntryLabel::literal(QStringLiteral("标签"));
         QCOMPARE(::displayName(entry), expected);
     }
 
-    void unreadablePlistFallsThrough()
+    void readsNoDevicePlist()
     {
-        // A "device.plist" that is a folder cannot be read, whoever runs the test.
-        const QString path = m_home.filePath(QStringLiteral("unreadable/CoreSimulator/Devices/DEVICE-ID"));
-        QVERIFY(QDir().mkpath(path + QStringLiteral("/device.plist")));
-        QCOMPARE(simulatorDeviceName(path), std::nullopt);
+        // The name comes from the scan alone: a device folder whose property list would give a name
+        // still shows its folder name when the entry carries none.
+        const QString path = m_home.filePath(QStringLiteral("unread/CoreSimulator/Devices/DEVICE-ID"));
+        TestSupport::writeFile(path + QStringLiteral("/device.plist"),
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                               "<key>name</key><string>iPhone 15</string></dict></plist>\n");
         QCOMPARE(::displayName(ScanEntry{path, 0, std::nullopt}), QStringLiteral("DEVICE-ID"));
     }
 

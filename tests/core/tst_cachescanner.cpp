@@ -11,6 +11,9 @@
 
 #include <algorithm>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace TestSupport;
 
 namespace {
@@ -168,6 +171,67 @@ private slots:
         QCOMPARE(result.entries.first().url, models);
         QCOMPARE(result.entries.first().size, DirectorySizer::size(models, false));
         QVERIFY(result.entries.first().size >= 8192);
+    }
+
+    // Where the temporary folder is shared by all users, the rule offers only the current user's own
+    // items; an item's own owner counts, not that of a link's target.
+    void temporaryFoldersKeepOwnItems_data()
+    {
+        QTest::addColumn<QString>("folder"); // "T" (the temporary folder) or "C" (its cache sibling)
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("othersItem");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("own folder") << QStringLiteral("T") << QStringLiteral("folder") << false << true;
+        QTest::newRow("another user's folder")
+            << QStringLiteral("T") << QStringLiteral("folder") << true << false;
+        QTest::newRow("another user's file")
+            << QStringLiteral("T") << QStringLiteral("file") << true << false;
+        QTest::newRow("another user's cache folder")
+            << QStringLiteral("C") << QStringLiteral("folder") << true << false;
+        QTest::newRow("own link to another user's folder")
+            << QStringLiteral("T") << QStringLiteral("link") << false << true;
+        QTest::newRow("another user's link to an own folder")
+            << QStringLiteral("T") << QStringLiteral("link") << true << false;
+    }
+    void temporaryFoldersKeepOwnItems()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, kind);
+        QFETCH(bool, othersItem);
+        QFETCH(bool, kept);
+        if (::geteuid() != 0)
+            QSKIP("Giving a fixture item to another user needs root.");
+        const passwd* nobody = ::getpwnam("nobody");
+        QVERIFY(nobody && nobody->pw_uid != ::geteuid());
+
+        const QString parent = m_home->filePath(QStringLiteral("var/folders/zz/") + folder);
+        const QString item = parent + QStringLiteral("/item");
+        const QString target = m_home->filePath(QStringLiteral("target"));
+        QVERIFY(QDir().mkpath(parent));
+        QVERIFY(QDir().mkpath(target));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(item));
+        else if (kind == QLatin1String("file"))
+            writeFile(item, "x");
+        else
+            QVERIFY(QFile::link(target, item));
+        // The link's target belongs to whoever the link does not.
+        if (kind == QLatin1String("link") && !othersItem)
+            QVERIFY(::lchown(QFile::encodeName(target).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        if (othersItem)
+            QVERIFY(::lchown(QFile::encodeName(item).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        writeFile(m_home->filePath(QStringLiteral("var/folders/zz/T/own")), "y");
+
+        QStringList found;
+        for (const ScanEntry& entry :
+             CacheScanner::scanRule(builtin(QStringLiteral("sys.tmp-folders"))).entries)
+            found.append(entry.url);
+        found.sort();
+        QStringList expected{m_home->filePath(QStringLiteral("var/folders/zz/T/own"))};
+        if (kept)
+            expected.append(item);
+        expected.sort();
+        QCOMPARE(found, expected);
     }
 
     void claudeSessionsComeFromTheProjects()

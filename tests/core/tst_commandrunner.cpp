@@ -12,6 +12,23 @@
 
 using namespace TestSupport;
 
+namespace {
+
+// True while the process runs (a zombie waiting to be reaped has ended).
+bool isRunning(pid_t pid)
+{
+    if (::kill(pid, 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) != "Z";
+}
+
+} // namespace
+
 class TestCommandRunner : public QObject
 {
     Q_OBJECT
@@ -80,6 +97,52 @@ private slots:
         QVERIFY(output);
         QCOMPARE(output->size(), 1048576);
         QVERIFY(output->startsWith(QStringLiteral("xxxx")));
+    }
+
+    // The output kept is capped: up to the cap the call gives the text, past it the call fails.
+    void outputLimit_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<std::optional<QString>>("expected");
+        QTest::newRow("exactly at the cap") << QByteArray("head -c 4096 /dev/zero | tr '\\0' x\n")
+                                            << std::optional<QString>(QString(4096, QLatin1Char('x')));
+        QTest::newRow("one byte past the cap")
+            << QByteArray("head -c 4097 /dev/zero | tr '\\0' x\n") << std::optional<QString>();
+        QTest::newRow("far past the cap, then exit 0")
+            << QByteArray("head -c 1048576 /dev/zero\n") << std::optional<QString>();
+    }
+    void outputLimit()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(std::optional<QString>, expected);
+        QCOMPARE(CommandRunner::run(script(QStringLiteral("tool"), body), {}, 30, 4096), expected);
+    }
+
+    // A tool that writes without end is ended once it passes the cap, long before its time limit, and
+    // the call fails; so does one whose child writes (the whole process group is ended).
+    void endlessOutputEndsTheTool_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("the tool writes") << QByteArray("echo $$ > \"$1\"\nexec yes\n");
+        QTest::newRow("its child writes") << QByteArray("yes &\necho $! > \"$1\"\nwait\n");
+    }
+    void endlessOutputEndsTheTool()
+    {
+        QFETCH(QByteArray, body);
+        const QString pidFile = m_home->filePath(QStringLiteral("writer.pid"));
+        constexpr double timeLimit = 120;
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<QString> output =
+            CommandRunner::run(script(QStringLiteral("endless"), body), {pidFile}, timeLimit, 1024 * 1024);
+        QVERIFY2(timer.elapsed() < qint64(timeLimit * 1000), "the tool ran to its time limit");
+        QCOMPARE(output, std::optional<QString>());
+
+        QFile file(pidFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const pid_t writer = pid_t(file.readAll().trimmed().toInt());
+        QVERIFY(writer > 1);
+        QTRY_VERIFY2(!isRunning(writer), "the writer still runs");
     }
 
     void cannotStart_data()

@@ -141,26 +141,61 @@ private slots:
         QCOMPARE(OllamaModelLister::entries(models()), std::optional<QList<ScanEntry>>());
     }
 
+    // The names `ollama list` shows, so that each row removes its own model.
     void modelName_data()
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<std::optional<QString>>("expected");
-        QTest::newRow("library tag")
-            << QStringLiteral("/Users/me/.ollama/models/manifests/registry.ollama.ai/library/mymodel/latest")
+        const QString root = QStringLiteral("/Users/me/.ollama/models/manifests/");
+        QTest::newRow("default namespace of the default registry")
+            << root + QStringLiteral("registry.ollama.ai/library/mymodel/latest")
             << std::optional<QString>(QStringLiteral("mymodel:latest"));
-        QTest::newRow("only the nearest folder")
-            << QStringLiteral("/h/.ollama/models/manifests/hf.co/org/qwen/q4_K_M")
-            << std::optional<QString>(QStringLiteral("qwen:q4_K_M"));
+        QTest::newRow("another namespace") << root + QStringLiteral("registry.ollama.ai/alice/llama3/latest")
+                                           << std::optional<QString>(QStringLiteral("alice/llama3:latest"));
+        QTest::newRow("another registry") << root + QStringLiteral("hf.co/org/qwen/q4_K_M")
+                                          << std::optional<QString>(QStringLiteral("hf.co/org/qwen:q4_K_M"));
+        QTest::newRow("namespace library of another registry")
+            << root + QStringLiteral("example.com:5000/library/m/7b")
+            << std::optional<QString>(QStringLiteral("example.com:5000/library/m:7b"));
+        QTest::newRow("a model named like the folders")
+            << QStringLiteral("/h/.ollama/models/manifests/registry.ollama.ai/manifests/manifests/v1")
+            << std::optional<QString>(QStringLiteral("manifests/manifests:v1"));
+        QTest::newRow("too shallow for a model")
+            << root + QStringLiteral("registry.ollama.ai/llama3/latest") << std::optional<QString>();
+        QTest::newRow("too deep for a model")
+            << root + QStringLiteral("deep/a/b/c/d/tag") << std::optional<QString>();
         QTest::newRow("models folder itself")
             << QStringLiteral("/h/.ollama/models") << std::optional<QString>();
         QTest::newRow("case matters")
-            << QStringLiteral("/h/.ollama/models/Manifests/lib/m/latest") << std::optional<QString>();
+            << QStringLiteral("/h/.ollama/models/Manifests/r/lib/m/latest") << std::optional<QString>();
     }
     void modelName()
     {
         QFETCH(QString, url);
         QFETCH(std::optional<QString>, expected);
         QCOMPARE(OllamaModelRemover::modelName(url), expected);
+    }
+
+    // Two namespaces holding a model of the same name and tag: each row has a name of its own, and
+    // removing alice's row asks the tool for alice's model.
+    void namespacesDoNotCollide()
+    {
+        const QString library = manifest(QStringLiteral("llama3/latest"));
+        const QString alice = models() + QStringLiteral("/manifests/registry.ollama.ai/alice/llama3/latest");
+        writeFile(library, R"({"config":{"size":20}})");
+        writeFile(alice, R"({"config":{"size":10}})");
+        const std::optional<QList<ScanEntry>> rows = OllamaModelLister::entries(models());
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 2);
+        QCOMPARE(OllamaModelRemover::modelName(rows->at(0).url), std::optional<QString>("llama3:latest"));
+        const std::optional<QString> aliceName = OllamaModelRemover::modelName(rows->at(1).url);
+        QCOMPARE(aliceName, std::optional<QString>("alice/llama3:latest"));
+
+        writeScript(m_home->filePath(QStringLiteral("bin/ollama")), "printf '%s|' \"$@\" > \"$HOME/args\"\n");
+        QVERIFY(OllamaModelRemover::remove(*aliceName, {m_home->filePath(QStringLiteral("bin/ollama"))}));
+        QFile args(m_home->filePath(QStringLiteral("args")));
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        QCOMPARE(args.readAll(), QByteArray("rm|alice/llama3:latest|"));
     }
 
     void removeModel_data()
