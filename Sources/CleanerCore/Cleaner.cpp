@@ -1,5 +1,7 @@
 #include "Cleaner.h"
+#include "EntryPath.h"
 #include "SaturatingMath.h"
+#include "TreeRemover.h"
 
 #include <climits>
 
@@ -9,7 +11,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -25,54 +26,23 @@ void setError(QString* errorMessage, int code)
         *errorMessage = qt_error_string(code);
 }
 
-// The path as the system sees it, without trailing slashes: "link/" would name the link's target.
-QByteArray systemPath(const QString& path)
+// Opens the folder at `path` for use with the *at calls (following links on the way).
+int openFolder(const QByteArray& path)
 {
-    QByteArray encoded = QFile::encodeName(path);
-    while (encoded.size() > 1 && encoded.endsWith('/'))
-        encoded.chop(1);
-    return encoded;
+#ifdef O_PATH
+    constexpr int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+    return ::open(path.constData(), flags);
 }
 
-// Removes `name` below the open folder `parentFd` (or the working folder for AT_FDCWD) without
-// following links; folders are emptied first through descriptors, so a link swapped in meanwhile is
-// never entered. Returns 0 or the first error; items that vanish on their own below the entry are
-// already gone and count as removed.
-int removeBelow(int parentFd, const char* name, bool isEntry)
+// The system's reason, after the path of the item below the entry that stayed (none for the entry).
+QString failureText(const QByteArray& entry, const QByteArray& below, int code)
 {
-    struct stat status;
-    if (::fstatat(parentFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return (errno == ENOENT && !isEntry) ? 0 : errno;
-    if (!S_ISDIR(status.st_mode)) {
-        if (::unlinkat(parentFd, name, 0) != 0)
-            return (errno == ENOENT && !isEntry) ? 0 : errno;
-        return 0;
-    }
-
-    int firstError = 0;
-    const int folderFd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folderFd < 0)
-        return (errno == ENOENT && !isEntry) ? 0 : errno;
-    DIR* folder = ::fdopendir(folderFd);
-    if (!folder) {
-        const int code = errno;
-        ::close(folderFd);
-        return code;
-    }
-    while (const dirent* child = ::readdir(folder)) {
-        const char* childName = child->d_name;
-        if (childName[0] == '.' && (childName[1] == '\0' || (childName[1] == '.' && childName[2] == '\0')))
-            continue;
-        const int code = removeBelow(folderFd, childName, false);
-        if (code != 0 && firstError == 0)
-            firstError = code;
-    }
-    ::closedir(folder);
-    if (firstError != 0)
-        return firstError;
-    if (::unlinkat(parentFd, name, AT_REMOVEDIR) != 0)
-        return (errno == ENOENT && !isEntry) ? 0 : errno;
-    return 0;
+    if (below.isEmpty())
+        return qt_error_string(code);
+    return QFile::decodeName(entry + '/' + below) + QStringLiteral(": ") + qt_error_string(code);
 }
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
@@ -94,7 +64,7 @@ void prepareHomeTrash()
 
 bool moveToTrash(const QString& path, QString* errorMessage)
 {
-    const QByteArray encoded = systemPath(path);
+    const QByteArray encoded = EntryPath::systemPath(path);
     struct stat status;
     if (encoded.isEmpty()) {
         setError(errorMessage, ENOENT);
@@ -135,14 +105,22 @@ bool moveToTrash(const QString& path, QString* errorMessage)
 
 bool removeItem(const QString& path, QString* errorMessage)
 {
-    const QByteArray encoded = systemPath(path);
-    if (encoded.isEmpty()) {
-        setError(errorMessage, ENOENT);
+    const auto [parent, name] = EntryPath::split(path);
+    if (name.isEmpty()) {
+        setError(errorMessage, path.isEmpty() ? ENOENT : EINVAL);
         return false;
     }
-    const int code = removeBelow(AT_FDCWD, encoded.constData(), true);
+    const int parentFd = openFolder(parent);
+    if (parentFd < 0) {
+        setError(errorMessage, errno);
+        return false;
+    }
+    QByteArray below;
+    const int code = TreeRemover::remove(parentFd, name, &below);
+    ::close(parentFd);
     if (code != 0) {
-        setError(errorMessage, code);
+        if (errorMessage)
+            *errorMessage = failureText(EntryPath::systemPath(path), below, code);
         return false;
     }
     return true;

@@ -21,7 +21,9 @@ bool moveToTrash(const QString& path, QString* errorMessage = nullptr);
 
 // Removes a file, or a folder with everything in it, permanently. Never follows a symbolic link: a
 // link given as `path` is itself removed and its target stays; links inside a folder are removed as
-// links. On failure, `errorMessage` (when given) receives the system's reason.
+// links. The walk keeps its own stack, so any depth is fine on any thread. On failure, `errorMessage`
+// (when given) receives the system's reason, after the path of the item that stayed when that item
+// lies below `path`.
 bool removeItem(const QString& path, QString* errorMessage = nullptr);
 
 } // namespace Cleaner

@@ -2,9 +2,14 @@
 #include "TestSupport.h"
 
 #include <QDirIterator>
+#include <QProcess>
+#include <QThread>
 #include <QtTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(CleanMethod)
 
@@ -225,6 +230,53 @@ private slots:
         QVERIFY(!exists(folder));
         QVERIFY(QFileInfo::exists(outside + "/sub/data.txt"));
         QVERIFY(QFileInfo::exists(home.filePath("lonely.txt")));
+    }
+
+    // A tree far deeper than any call stack allows is removed on a thread with a small stack (the
+    // default for secondary threads on macOS), and the walk never holds more than a bounded number of
+    // folders open.
+    void deepTreeOnASmallStack_data()
+    {
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<bool>("fileAtEachLevel");
+        QTest::newRow("100,000 empty levels") << 100000 << false;
+        QTest::newRow("10,000 levels with a file each") << 10000 << true;
+    }
+    void deepTreeOnASmallStack()
+    {
+        QFETCH(int, levels);
+        QFETCH(bool, fileAtEachLevel);
+        TestSupport::TemporaryHome home;
+        const QString top = home.filePath("deep");
+        // Built through descriptors: the deepest paths are far beyond PATH_MAX.
+        QVERIFY(QDir().mkpath(top));
+        int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        for (int level = 0; level < levels && fd >= 0; ++level) {
+            if (fileAtEachLevel) {
+                const int file = ::openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                QVERIFY(file >= 0);
+                ::close(file);
+            }
+            QVERIFY(::mkdirat(fd, "d", 0755) == 0);
+            const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = next;
+        }
+        QVERIFY(fd >= 0);
+        ::close(fd);
+
+        bool removed = false;
+        QString message;
+        std::unique_ptr<QThread> thread(
+            QThread::create([&] { removed = Cleaner::removeItem(top, &message); }));
+        thread->setStackSize(512 * 1024);
+        thread->start();
+        QVERIFY(thread->wait(QDeadlineTimer(120000)));
+        if (exists(top)) // Qt's own recursive removal would not cope with what is left.
+            QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), top});
+        QVERIFY2(removed, qPrintable(message));
+        QVERIFY(!exists(top));
     }
 
     void removeItemKinds()
