@@ -1,5 +1,7 @@
 #include "TreeRemover.h"
 
+#include "FileSystemBoundary.h"
+
 #include <QSet>
 
 #include <cerrno>
@@ -55,6 +57,14 @@ public:
         const int fd = openFolder(parentFd, name.constData(), status);
         if (fd < 0)
             return errno;
+        // A folder that another file system is mounted on is never emptied, not even as the item itself.
+        struct stat parentStatus;
+        if (::fstat(parentFd, &parentStatus) != 0 ||
+            FileSystemBoundary::isOtherFileSystem(fd, status, parentStatus.st_dev)) {
+            ::close(fd);
+            return EXDEV;
+        }
+        m_device = status.st_dev;
         if (!push(name, fd, status))
             return errno;
         walk();
@@ -121,9 +131,10 @@ private:
         return path;
     }
 
+    // Keeps the first error, except that a mount met later is named instead of an ordinary failure.
     void note(int code, const QByteArray& where)
     {
-        if (m_firstError != 0)
+        if (m_firstError != 0 && (m_firstError == EXDEV || code != EXDEV))
             return;
         m_firstError = code;
         if (m_failedBelow)
@@ -231,6 +242,12 @@ private:
                     childStays(name, errno);
                 continue;
             }
+            // Another file system mounted inside: it and everything below it stay untouched.
+            if (FileSystemBoundary::isOtherFileSystem(fd, status, m_device)) {
+                ::close(fd);
+                childStays(name, EXDEV);
+                continue;
+            }
             const QByteArray childName(name);
             if (!push(childName, fd, status))
                 childStays(childName.constData(), errno);
@@ -238,6 +255,8 @@ private:
     }
 
     QByteArray* m_failedBelow;
+    // The device of the removed item: the walk never enters a folder of another one.
+    dev_t m_device = 0;
     std::vector<Folder> m_stack;
     // The shallowest folder of the stack whose listing is open; all deeper ones are open too.
     qsizetype m_firstOpen = 0;

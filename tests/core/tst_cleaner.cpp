@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(CleanMethod)
@@ -39,6 +40,37 @@ QStringList trashed(const TestSupport::TemporaryHome& home)
     return QDir(home.filePath(QStringLiteral(".local/share/Trash/files")))
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
+
+// Mounts for a test and takes them away again when it ends (before the fixture goes).
+class Mounts
+{
+public:
+    Mounts() = default;
+    Mounts(const Mounts&) = delete;
+    Mounts& operator=(const Mounts&) = delete;
+    ~Mounts()
+    {
+        for (auto point = m_points.crbegin(); point != m_points.crend(); ++point)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), *point});
+    }
+
+    // Runs `mount` with `arguments`, the mount point last; the system's complaint when it fails.
+    std::optional<QString> mount(const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral("mount"), arguments);
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0) {
+            const QString complaint = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+            return complaint.isEmpty() ? process.errorString() : complaint;
+        }
+        m_points.append(arguments.last());
+        return std::nullopt;
+    }
+
+private:
+    QStringList m_points;
+};
 
 } // namespace
 
@@ -230,6 +262,73 @@ private slots:
         QVERIFY(!exists(folder));
         QVERIFY(QFileInfo::exists(outside + "/sub/data.txt"));
         QVERIFY(QFileInfo::exists(home.filePath("lonely.txt")));
+    }
+
+    // Another file system mounted inside an entry is never entered: what lies below the mount point
+    // stays, the rest of the entry goes, and the failure names the mount point.
+    void mountInsideEntryStaysWhole_data()
+    {
+        QTest::addColumn<bool>("bind");
+        QTest::addColumn<int>("depth");
+        QTest::newRow("bind mount of an outside folder") << true << 0;
+        QTest::newRow("tmpfs") << false << 0;
+        QTest::newRow("bind mount 100 levels down") << true << 100;
+    }
+    void mountInsideEntryStaysWhole()
+    {
+        QFETCH(bool, bind);
+        QFETCH(int, depth);
+        TestSupport::TemporaryHome home;
+        Mounts mounts;
+        const QString outside = home.filePath("outside");
+        const QString entryPath = home.filePath("cache");
+        QString point = entryPath;
+        for (int level = 0; level < depth; ++level)
+            point += "/d";
+        point += "/mnt";
+        QVERIFY(QDir().mkpath(point));
+        QVERIFY(QDir().mkpath(outside));
+        TestSupport::writeFile(entryPath + "/own.txt", "remove me");
+        TestSupport::writeFile(entryPath + "/nested/own.txt", "remove me");
+        const std::optional<QString> refused =
+            bind ? mounts.mount({QStringLiteral("--bind"), outside, point})
+                 : mounts.mount({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                 QStringLiteral("size=1m"), QStringLiteral("tmpfs"), point});
+        if (refused)
+            QSKIP(qPrintable(QStringLiteral("mounting is not permitted here: ") + *refused));
+        TestSupport::writeFile(point + "/a.txt", "keep me");
+        TestSupport::writeFile(point + "/sub/b.txt", "keep me too");
+
+        const CleanResult result = Cleaner::clean({entry(entryPath, 5)}, CleanMethod::delete_);
+        QVERIFY(result.removed.isEmpty());
+        QCOMPARE(result.failures.size(), 1);
+        QCOMPARE(result.failures.at(0).url, entryPath);
+        QCOMPARE(result.failures.at(0).message, point + ": " + qt_error_string(EXDEV));
+        QVERIFY(QFileInfo::exists(point + "/a.txt"));
+        QVERIFY(QFileInfo::exists(point + "/sub/b.txt"));
+        QVERIFY(!exists(entryPath + "/own.txt"));
+        QVERIFY(!exists(entryPath + "/nested"));
+        if (bind) {
+            QVERIFY(QFileInfo::exists(outside + "/a.txt"));
+            QVERIFY(QFileInfo::exists(outside + "/sub/b.txt"));
+        }
+    }
+
+    // An entry that is itself a mount point is refused whole.
+    void entryThatIsAMountPointIsRefused()
+    {
+        TestSupport::TemporaryHome home;
+        Mounts mounts;
+        const QString outside = home.filePath("outside");
+        const QString entryPath = home.filePath("cache");
+        TestSupport::writeFile(outside + "/a.txt", "keep me");
+        QVERIFY(QDir().mkpath(entryPath));
+        if (const std::optional<QString> refused =
+                mounts.mount({QStringLiteral("--bind"), outside, entryPath}))
+            QSKIP(qPrintable(QStringLiteral("mounting is not permitted here: ") + *refused));
+        const CleanResult result = Cleaner::clean({entry(entryPath, 5)}, CleanMethod::delete_);
+        QCOMPARE(result.failures, (QList<CleanResult::Failure>{{entryPath, qt_error_string(EXDEV)}}));
+        QVERIFY(QFileInfo::exists(outside + "/a.txt"));
     }
 
     // A tree far deeper than any call stack allows is removed on a thread with a small stack (the
