@@ -1,19 +1,13 @@
 #include "Cleaner.h"
 #include "EntryPath.h"
 #include "SaturatingMath.h"
+#include "Trash.h"
 #include "TreeRemover.h"
 
-#include <climits>
-
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <limits>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Cleaner {
@@ -45,62 +39,23 @@ QString failureText(const QByteArray& entry, const QByteArray& below, int code)
     return QFile::decodeName(entry + '/' + below) + QStringLiteral(": ") + qt_error_string(code);
 }
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-// The home trash must exist before Qt moves anything into it: without it Qt 6.4 reports success
-// after moving the item into "files" below the working folder.
-void prepareHomeTrash()
-{
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dataHome.isEmpty())
-        return;
-    const QString trash = dataHome + QStringLiteral("/Trash");
-    QDir().mkpath(trash + QStringLiteral("/files"));
-    QDir().mkpath(trash + QStringLiteral("/info"));
-    QFile::setPermissions(trash, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-#endif
-
 } // namespace
 
 bool moveToTrash(const QString& path, QString* errorMessage)
 {
-    const QByteArray encoded = EntryPath::systemPath(path);
-    struct stat status;
-    if (encoded.isEmpty()) {
-        setError(errorMessage, ENOENT);
+    const auto [parent, name] = EntryPath::split(path);
+    if (name.isEmpty()) {
+        setError(errorMessage, path.isEmpty() ? ENOENT : EINVAL);
         return false;
     }
-    if (::lstat(encoded.constData(), &status) != 0) {
+    const int parentFd = openFolder(parent);
+    if (parentFd < 0) {
         setError(errorMessage, errno);
         return false;
     }
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    // The Trash records each item in "<name>.trashinfo", with room for a numbered suffix; Qt keeps
-    // retrying forever when that name cannot exist, so a name that long is refused up front.
-    constexpr qsizetype infoSuffixRoom = 10 + 8;
-    const QByteArray name = encoded.mid(encoded.lastIndexOf('/') + 1);
-    if (name.size() + infoSuffixRoom > NAME_MAX) {
-        setError(errorMessage, ENAMETOOLONG);
-        return false;
-    }
-    prepareHomeTrash();
-#endif
-    QFile item(QFile::decodeName(encoded));
-    if (!item.moveToTrash()) {
-        if (errorMessage)
-            *errorMessage = item.errorString();
-        return false;
-    }
-    // QFile takes the item's place in the Trash as its new name.
-    const QString landed = item.fileName();
-    if (landed.isEmpty() || QFileInfo(landed).isRelative()) {
-        // Not in a trash: put the item back where it was, so nothing goes missing.
-        if (!landed.isEmpty())
-            ::rename(QFile::encodeName(landed).constData(), encoded.constData());
-        setError(errorMessage, EIO);
-        return false;
-    }
-    return true;
+    const bool moved = Trash::moveItem(parentFd, name, EntryPath::systemPath(path), errorMessage);
+    ::close(parentFd);
+    return moved;
 }
 
 bool removeItem(const QString& path, QString* errorMessage)

@@ -14,9 +14,9 @@ namespace Cleaner {
 // disk is touched and every entry counts as removed. `freedBytes` sums the scanned sizes.
 CleanResult clean(const QList<ScanEntry>& entries, CleanMethod method, bool dryRun = false);
 
-// Moves a file or folder to the user's Trash. The trash folders are created first, and a move that
-// did not land in an absolute location counts as a failure. On failure, `errorMessage` (when given)
-// receives the system's reason.
+// Moves a file or folder (a link as a link) to the user's Trash (see Trash.h); the home Trash is made
+// first when it is missing. On failure the item stays where it was and `errorMessage` (when given)
+// receives the system's reason, after the path of the Trash folder at fault when that is the cause.
 bool moveToTrash(const QString& path, QString* errorMessage = nullptr);
 
 // Removes a file, or a folder with everything in it, permanently. Never follows a symbolic link: a

@@ -4,6 +4,7 @@
 // the suite itself runs as root.
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
 
@@ -12,7 +13,9 @@
 #include <optional>
 
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -37,9 +40,10 @@ inline bool giveToNobody(const QString& path)
 }
 
 // Runs `body` in a child process that has dropped to "nobody" (no supplementary groups) and returns
-// what it produced; nothing when the child could not drop its privileges or did not end normally.
-// The child only runs `body` and exits: it must not rely on threads of this process.
-inline std::optional<QByteArray> run(const std::function<QByteArray()>& body)
+// what it produced; nothing when the child could not drop its privileges, did not end normally, or was
+// still running after `timeoutMs` (it is then killed). The child only runs `body` and exits: it must not
+// rely on threads of this process.
+inline std::optional<QByteArray> run(const std::function<QByteArray()>& body, int timeoutMs = 30000)
 {
     const auto user = nobody();
     if (!user)
@@ -71,8 +75,21 @@ inline std::optional<QByteArray> run(const std::function<QByteArray()>& body)
     }
     ::close(channel[1]);
     QByteArray produced;
-    char buffer[4096];
+    QDeadlineTimer deadline(timeoutMs);
+    bool timedOut = false;
     for (;;) {
+        pollfd readable{channel[0], POLLIN, 0};
+        const int ready = ::poll(&readable, 1, int(qMax<qint64>(deadline.remainingTime(), 0)));
+        if (ready == 0) {
+            timedOut = true;
+            break;
+        }
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        char buffer[4096];
         const ssize_t count = ::read(channel[0], buffer, sizeof buffer);
         if (count > 0)
             produced.append(buffer, count);
@@ -80,10 +97,12 @@ inline std::optional<QByteArray> run(const std::function<QByteArray()>& body)
             break;
     }
     ::close(channel[0]);
+    if (timedOut)
+        ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return produced;
 }

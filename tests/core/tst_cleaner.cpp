@@ -1,13 +1,16 @@
 #include "Cleaner.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -39,6 +42,75 @@ QStringList trashed(const TestSupport::TemporaryHome& home)
 {
     return QDir(home.filePath(QStringLiteral(".local/share/Trash/files")))
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Every item below `root` that is not a folder, relative to it and sorted (links are not followed).
+QStringList allFiles(const QString& root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        if (info.isSymLink() || !info.isDir())
+            found << path.mid(root.size() + 1);
+    }
+    found.sort();
+    return found;
+}
+
+// Hands `root` and everything below it to the user "nobody".
+bool giveTreeToNobody(const QString& root)
+{
+    if (!Unprivileged::giveToNobody(root))
+        return false;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (!Unprivileged::giveToNobody(it.next()))
+            return false;
+    }
+    return true;
+}
+
+// Runs `work` on a thread of its own; false when it is still running after `timeoutMs` (it is then
+// left behind, and the test fails).
+bool endsWithin(const std::function<void()>& work, int timeoutMs)
+{
+    QThread* thread = QThread::create(work);
+    thread->start();
+    if (!thread->wait(QDeadlineTimer(timeoutMs)))
+        return false;
+    delete thread;
+    return true;
+}
+
+// Fills the file system holding `folder`: with files until no inode is left, or with data until no
+// block is left.
+void fill(const QString& folder, bool inodes)
+{
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray base = QFile::encodeName(folder);
+    if (inodes) {
+        for (int index = 0;; ++index) {
+            const int fd = ::open(base + "/f" + QByteArray::number(index),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0) {
+                QCOMPARE(errno, ENOSPC);
+                return;
+            }
+            ::close(fd);
+        }
+    }
+    const int fd = ::open(base + "/data", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    const QByteArray block(4096, 'x');
+    while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+    }
+    const int code = errno;
+    ::close(fd);
+    QCOMPARE(code, ENOSPC);
 }
 
 // Mounts for a test and takes them away again when it ends (before the fixture goes).
@@ -201,7 +273,170 @@ private slots:
         QCOMPARE(result.failures.size(), 1);
         QVERIFY(!result.failures.at(0).message.isEmpty());
         QVERIFY(QFileInfo::exists(folder + "/data.bin"));
-        QVERIFY(!exists(work + "/files/cache"));
+        // Nothing is left behind: not in the working folder, not anywhere else in the home.
+        QVERIFY(QDir(work).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        QCOMPARE(allFiles(home.path()), (QStringList{".local", "cache/data.bin"}));
+    }
+
+    // A Trash that cannot take the item: the move ends at once with the reason, naming the part of the
+    // Trash at fault; the item stays where it was and nothing is left in the Trash or the working folder.
+    void trashFailureLeavesNothingBehind_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<QString>("faultyPart");
+        QTest::addColumn<int>("code");
+        QTest::newRow("info is a plain file") << "info is a file"
+                                              << "info" << ENOTDIR;
+        QTest::newRow("info without write permission") << "info read-only"
+                                                       << "info" << EACCES;
+        QTest::newRow("no inodes left") << "no inodes"
+                                        << "info" << ENOSPC;
+        QTest::newRow("disk full") << "disk full"
+                                   << "info/item.bin.trashinfo" << ENOSPC;
+    }
+    void trashFailureLeavesNothingBehind()
+    {
+        QFETCH(QString, broken);
+        QFETCH(QString, faultyPart);
+        QFETCH(int, code);
+        TestSupport::TemporaryHome home;
+        Mounts mounts;
+        QString homePath = home.path();
+        if (broken == "no inodes" || broken == "disk full") {
+            // A small file system of its own holds the home, the Trash and the item.
+            const QString volume = home.filePath("volume");
+            QVERIFY(QDir().mkpath(volume));
+            const QString options = broken == "no inodes" ? "size=1m,nr_inodes=32" : "size=64k";
+            if (const std::optional<QString> refused =
+                    mounts.mount({"-t", "tmpfs", "-o", options, "tmpfs", volume}))
+                QSKIP(qPrintable("mounting is not permitted here: " + *refused));
+            homePath = volume + "/home";
+            qputenv("HOME", QFile::encodeName(homePath));
+        }
+        const QString trash = homePath + "/.local/share/Trash";
+        const QString item = homePath + "/cache/item.bin";
+        const QString work = homePath + "/work";
+        QVERIFY(QDir().mkpath(trash + "/files"));
+        QVERIFY(QDir().mkpath(work));
+        TestSupport::writeFile(item, "item");
+        if (broken == "info is a file")
+            TestSupport::writeFile(trash + "/info", "not a folder");
+        else
+            QVERIFY(QDir().mkpath(trash + "/info"));
+
+        const bool asNobody = broken == "info read-only" && ::geteuid() == 0;
+        if (broken == "info read-only") {
+            if (asNobody)
+                QVERIFY(giveTreeToNobody(home.path()));
+            QVERIFY(::chmod(QFile::encodeName(trash + "/info").constData(), 0500) == 0);
+        }
+        if (broken == "no inodes")
+            fill(homePath + "/fill", true);
+        if (broken == "disk full")
+            fill(homePath + "/fill", false);
+
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work));
+        const auto attempt = [&item] {
+            QString message;
+            const bool moved = Cleaner::moveToTrash(item, &message);
+            return QByteArray(moved ? "moved:" : "stayed:") + message.toUtf8();
+        };
+        std::optional<QByteArray> outcome;
+        if (asNobody)
+            outcome = Unprivileged::run(attempt, 10000);
+        else if (!endsWithin([&] { outcome = attempt(); }, 10000))
+            outcome = QByteArray("still running");
+        QDir::setCurrent(previous);
+        if (broken == "info read-only")
+            ::chmod(QFile::encodeName(trash + "/info").constData(), 0700);
+
+        QVERIFY2(outcome, "the attempt as nobody did not end");
+        const QString expected = "stayed:" + trash + "/" + faultyPart + ": " + qt_error_string(code);
+        QCOMPARE(QString::fromUtf8(*outcome), expected);
+        QFile stayed(item);
+        QVERIFY(stayed.open(QIODevice::ReadOnly));
+        QCOMPARE(stayed.readAll(), QByteArray("item"));
+        QVERIFY(QDir(trash + "/files")
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        if (QFileInfo(trash + "/info").isDir())
+            QVERIFY(QDir(trash + "/info")
+                        .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        QVERIFY(QDir(work).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+
+    // What the Trash records about an item lets it be put back: the complete path, percent-encoded
+    // (a line break cannot split the info file), and the deletion time. A dangling link is moved as a
+    // link; an item on another file system goes to the Trash at the top of that file system, with its
+    // path relative to that top.
+    void trashRecordsWhereTheItemWas_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("line break, space, percent sign and accent in the name")
+            << "file" << QString::fromUtf8("a\nb c%d \u00e9.log");
+        QTest::newRow("dangling link") << "dangling link"
+                                       << "dangling";
+        QTest::newRow("item on another file system") << "other file system"
+                                                     << "cache.bin";
+    }
+    void trashRecordsWhereTheItemWas()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        TestSupport::TemporaryHome home;
+        Mounts mounts;
+        QString folder = home.filePath("cache");
+        QString trash = home.filePath(".local/share/Trash");
+        QString recordedPrefix = folder + "/";
+        if (kind == "other file system") {
+            const QString volume = home.filePath("volume");
+            QVERIFY(QDir().mkpath(volume));
+            if (const std::optional<QString> refused =
+                    mounts.mount({"-t", "tmpfs", "-o", "size=1m", "tmpfs", volume}))
+                QSKIP(qPrintable("mounting is not permitted here: " + *refused));
+            folder = volume + "/cache";
+            trash = volume + "/.Trash-" + QString::number(::geteuid());
+            recordedPrefix = "cache/";
+        }
+        const QString item = folder + "/" + name;
+        if (kind == "dangling link") {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::link(home.filePath("nowhere"), item));
+        } else {
+            TestSupport::writeFile(item, "item");
+        }
+
+        QString message;
+        bool moved = false;
+        QVERIFY2(endsWithin([&] { moved = Cleaner::moveToTrash(item, &message); }, 10000),
+                 "the move did not end");
+        QVERIFY2(moved, qPrintable(message));
+        QVERIFY(!exists(item));
+        const QString landed = trash + "/files/" + name;
+        if (kind == "dangling link") {
+            QVERIFY(QFileInfo(landed).isSymLink());
+            QCOMPARE(QFileInfo(landed).symLinkTarget(), home.filePath("nowhere"));
+        } else {
+            QFile file(landed);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("item"));
+        }
+
+        QFile info(trash + "/info/" + name + ".trashinfo");
+        QVERIFY(info.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = info.readAll().split('\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(0), QByteArray("[Trash Info]"));
+        QVERIFY(lines.at(1).startsWith("Path="));
+        const QByteArray path = lines.at(1).mid(5);
+        QVERIFY2(!path.contains(' ') && !path.contains('\n'), path.constData());
+        QCOMPARE(QByteArray::fromPercentEncoding(path), QFile::encodeName(recordedPrefix + name));
+        QVERIFY2(QRegularExpression("^DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$")
+                     .match(QString::fromLatin1(lines.at(2)))
+                     .hasMatch(),
+                 lines.at(2).constData());
+        QVERIFY(lines.at(3).isEmpty());
     }
 
     // A name too long for the Trash's info file is refused at once and the item stays.
