@@ -3,6 +3,7 @@
 #include "Cancellation.h"
 #include "ClaudeProjects.h"
 #include "DirectorySizer.h"
+#include "FolderIdentity.h"
 #include "OllamaModelLister.h"
 #include "PathExpander.h"
 
@@ -92,12 +93,18 @@ RuleScanResult scanRule(const CleanRule& rule)
     QStringList matches;
     for (const QString& pattern : rule.paths)
         matches.append(PathExpander::expand(pattern));
+    // The folders holding the matches as they are now, before measuring: a clean removes a match only
+    // through the same folder.
+    QList<std::optional<FolderIdentity>> parents;
+    parents.reserve(matches.size());
+    for (const QString& match : matches)
+        parents.append(FolderIdentity::ofParent(match));
     const QList<qint64> sizes = DirectorySizer::sizes(matches, rule.exclusiveSizeOnly);
 
     QList<ScanEntry> entries;
     entries.reserve(matches.size());
     for (qsizetype index = 0; index < matches.size(); ++index)
-        entries.append(ScanEntry{matches.at(index), sizes.value(index, 0), std::nullopt});
+        entries.append(ScanEntry{matches.at(index), sizes.value(index, 0), std::nullopt, parents.at(index)});
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ScanEntry& a, const ScanEntry& b) { return a.size > b.size; });
     return RuleScanResult{rule, entries};

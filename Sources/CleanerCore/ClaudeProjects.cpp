@@ -111,7 +111,7 @@ std::optional<ScanEntry> projectRow(const QString& folder)
     }
     if (total <= 0)
         return std::nullopt;
-    ScanEntry row{folder, total, std::nullopt};
+    ScanEntry row{folder, total, std::nullopt, FolderIdentity::ofParent(folder)};
     if (const std::optional<QString> cwd = newestCwd(files))
         row.label = EntryLabel::literal(ClaudeProjects::displayWorkingDirectory(*cwd));
     return row;

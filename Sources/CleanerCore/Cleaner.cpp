@@ -1,5 +1,6 @@
 #include "Cleaner.h"
 #include "EntryPath.h"
+#include "FolderIdentity.h"
 #include "SaturatingMath.h"
 #include "Trash.h"
 #include "TreeRemover.h"
@@ -39,58 +40,57 @@ QString failureText(const QByteArray& entry, const QByteArray& below, int code)
     return QFile::decodeName(entry + '/' + below) + QStringLiteral(": ") + qt_error_string(code);
 }
 
+// Removes the item at `path` through the folder holding it, which must still be `parentFolder` when
+// that is given.
+bool removeThroughParent(const QString& path, const std::optional<FolderIdentity>& parentFolder,
+                         CleanMethod method, QString* errorMessage)
+{
+    const auto [parent, name] = EntryPath::split(path);
+    if (name.isEmpty()) {
+        setError(errorMessage, path.isEmpty() ? ENOENT : EINVAL);
+        return false;
+    }
+    const int parentFd = openFolder(parent);
+    if (parentFd < 0) {
+        setError(errorMessage, errno);
+        return false;
+    }
+    bool removed = false;
+    if (parentFolder && FolderIdentity::ofOpenFolder(parentFd) != parentFolder) {
+        // Another folder has taken the scanned one's place (a link, or a folder moved in).
+        if (errorMessage)
+            *errorMessage = QFile::decodeName(parent) + QStringLiteral(": ") + qt_error_string(ESTALE);
+    } else if (method == CleanMethod::trash) {
+        removed = Trash::moveItem(parentFd, name, EntryPath::systemPath(path), errorMessage);
+    } else {
+        QByteArray below;
+        const int code = TreeRemover::remove(parentFd, name, &below);
+        removed = code == 0;
+        if (!removed && errorMessage)
+            *errorMessage = failureText(EntryPath::systemPath(path), below, code);
+    }
+    ::close(parentFd);
+    return removed;
+}
+
 } // namespace
 
 bool moveToTrash(const QString& path, QString* errorMessage)
 {
-    const auto [parent, name] = EntryPath::split(path);
-    if (name.isEmpty()) {
-        setError(errorMessage, path.isEmpty() ? ENOENT : EINVAL);
-        return false;
-    }
-    const int parentFd = openFolder(parent);
-    if (parentFd < 0) {
-        setError(errorMessage, errno);
-        return false;
-    }
-    const bool moved = Trash::moveItem(parentFd, name, EntryPath::systemPath(path), errorMessage);
-    ::close(parentFd);
-    return moved;
+    return removeThroughParent(path, std::nullopt, CleanMethod::trash, errorMessage);
 }
 
 bool removeItem(const QString& path, QString* errorMessage)
 {
-    const auto [parent, name] = EntryPath::split(path);
-    if (name.isEmpty()) {
-        setError(errorMessage, path.isEmpty() ? ENOENT : EINVAL);
-        return false;
-    }
-    const int parentFd = openFolder(parent);
-    if (parentFd < 0) {
-        setError(errorMessage, errno);
-        return false;
-    }
-    QByteArray below;
-    const int code = TreeRemover::remove(parentFd, name, &below);
-    ::close(parentFd);
-    if (code != 0) {
-        if (errorMessage)
-            *errorMessage = failureText(EntryPath::systemPath(path), below, code);
-        return false;
-    }
-    return true;
+    return removeThroughParent(path, std::nullopt, CleanMethod::delete_, errorMessage);
 }
 
 CleanResult clean(const QList<ScanEntry>& entries, CleanMethod method, bool dryRun)
 {
     CleanResult result;
     for (const ScanEntry& entry : entries) {
-        bool removed = true;
         QString message;
-        if (!dryRun) {
-            removed = method == CleanMethod::trash ? moveToTrash(entry.url, &message)
-                                                   : removeItem(entry.url, &message);
-        }
+        const bool removed = dryRun || removeThroughParent(entry.url, entry.parentFolder, method, &message);
         if (removed) {
             result.removed.append(entry.url);
             result.freedBytes = saturatingAdd(result.freedBytes, entry.size);

@@ -11,7 +11,9 @@
 namespace Cleaner {
 
 // Tries every entry exactly once, in order; a failure never stops the rest. With `dryRun` nothing on
-// disk is touched and every entry counts as removed. `freedBytes` sums the scanned sizes.
+// disk is touched and every entry counts as removed. `freedBytes` sums the scanned sizes. An entry is
+// removed through the folder holding it; when the scan recorded that folder (`parentFolder`) and the
+// folder now opened there is another one, the entry is refused (ESTALE, after the folder's path).
 CleanResult clean(const QList<ScanEntry>& entries, CleanMethod method, bool dryRun = false);
 
 // Moves a file or folder (a link as a link) to the user's Trash (see Trash.h); the home Trash is made

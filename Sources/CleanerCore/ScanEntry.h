@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryLabel.h"
+#include "FolderIdentity.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -16,11 +17,19 @@ struct ScanEntry
     qint64 size = 0;
     // Shown instead of the file name; absent for items found by path patterns.
     std::optional<EntryLabel> label;
+    // The folder that held the item when it was found. A clean removes the item only through that same
+    // folder; absent when nothing was recorded (the item is then removed through whatever folder its
+    // path names). Not part of the entry's value: equality and hashing leave it out.
+    std::optional<FolderIdentity> parentFolder = std::nullopt;
 
     // The entry's identity and the key of every selection.
     QString id() const { return url; }
 
-    bool operator==(const ScanEntry&) const = default;
+    // Compares the path, the size and the label.
+    bool operator==(const ScanEntry& other) const
+    {
+        return url == other.url && size == other.size && label == other.label;
+    }
 };
 
 // Feeds the path, the size, then whether a label is present and the label.

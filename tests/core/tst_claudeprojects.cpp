@@ -1,4 +1,5 @@
 #include "ClaudeProjects.h"
+#include "Cleaner.h"
 #include "EntryLabel.h"
 #include "SessionFiles.h"
 
@@ -318,6 +319,26 @@ private slots:
         }
         QCOMPARE(expected.size(), 3);
         QCOMPARE(ClaudeProjects::workspaceSeeds(), expected);
+    }
+
+    // A clean of project rows goes only through the projects folder that was scanned: swapped for a
+    // link to another folder, the row is refused and that folder keeps its logs.
+    void projectRowsKeepTheScannedFolder()
+    {
+        const QString folder = project(QStringLiteral("proj"));
+        writeFile(folder + QStringLiteral("/one.jsonl"), cwdLine(QStringLiteral("/w")));
+        const QList<ScanEntry> rows = ClaudeProjects::sessionEntries();
+        QCOMPARE(rows.size(), 1);
+
+        const QString other = m_home->filePath(QStringLiteral("other"));
+        writeFile(other + QStringLiteral("/proj/keep.jsonl"), "{}\n");
+        QVERIFY(QDir().rename(ClaudeProjects::root(), m_home->filePath(QStringLiteral("moved"))));
+        QVERIFY(QFile::link(other, ClaudeProjects::root()));
+        const CleanResult result = Cleaner::clean(rows, CleanMethod::delete_);
+        QVERIFY(result.removed.isEmpty());
+        QCOMPARE(result.failures.size(), 1);
+        QVERIFY(QFileInfo::exists(other + QStringLiteral("/proj/keep.jsonl")));
+        QVERIFY(QFileInfo::exists(m_home->filePath(QStringLiteral("moved/proj/one.jsonl"))));
     }
 
     void removeSessions()

@@ -1,3 +1,4 @@
+#include "CacheScanner.h"
 #include "Cleaner.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
@@ -564,6 +565,53 @@ private slots:
         const CleanResult result = Cleaner::clean({entry(entryPath, 5)}, CleanMethod::delete_);
         QCOMPARE(result.failures, (QList<CleanResult::Failure>{{entryPath, qt_error_string(EXDEV)}}));
         QVERIFY(QFileInfo::exists(outside + "/a.txt"));
+    }
+
+    // The folder holding a scanned entry is swapped for a link to another folder between scan and
+    // clean: the clean refuses the entry, and neither the link's target nor the folder moved away loses
+    // anything. Without a swap the same entry goes.
+    void swappedParentIsRefused_data()
+    {
+        QTest::addColumn<CleanMethod>("method");
+        QTest::addColumn<bool>("swapped");
+        QTest::newRow("delete, parent swapped for a link") << CleanMethod::delete_ << true;
+        QTest::newRow("trash, parent swapped for a link") << CleanMethod::trash << true;
+        QTest::newRow("delete, parent unchanged") << CleanMethod::delete_ << false;
+        QTest::newRow("trash, parent unchanged") << CleanMethod::trash << false;
+    }
+    void swappedParentIsRefused()
+    {
+        QFETCH(CleanMethod, method);
+        QFETCH(bool, swapped);
+        TestSupport::TemporaryHome home;
+        const QString cache = home.filePath("cache");
+        const QString precious = home.filePath("precious");
+        TestSupport::writeFile(cache + "/pkg/index.js", "module.exports = 1;\n");
+        TestSupport::writeFile(precious + "/pkg/keep.txt", "keep me");
+        const CleanRule rule(QStringLiteral("test.cache"), QStringLiteral("测试"), CleanRule::Category::tool,
+                             {QStringLiteral("~/cache/*")}, SafetyLevel::safe, QString());
+        const QList<ScanEntry> scanned = CacheScanner::scanRule(rule).entries;
+        QCOMPARE(scanned.size(), 1);
+        QCOMPARE(scanned.at(0).url, cache + "/pkg");
+
+        if (swapped) {
+            QVERIFY(QDir().rename(cache, home.filePath("moved")));
+            QVERIFY(QFile::link(precious, cache));
+        }
+        const CleanResult result = Cleaner::clean(scanned, method);
+        if (swapped) {
+            QVERIFY(result.removed.isEmpty());
+            QCOMPARE(result.failures,
+                     (QList<CleanResult::Failure>{{cache + "/pkg", cache + ": " + qt_error_string(ESTALE)}}));
+            QVERIFY(QFileInfo::exists(precious + "/pkg/keep.txt"));
+            QVERIFY(QFileInfo::exists(home.filePath("moved/pkg/index.js")));
+            QVERIFY(trashed(home).isEmpty());
+        } else {
+            QCOMPARE(result.removed, QList<QString>{cache + "/pkg"});
+            QVERIFY(result.failures.isEmpty());
+            QVERIFY(!exists(cache + "/pkg"));
+            QVERIFY(QFileInfo::exists(precious + "/pkg/keep.txt"));
+        }
     }
 
     // A tree far deeper than any call stack allows is removed on a thread with a small stack (the
