@@ -130,32 +130,30 @@ std::optional<TrashFolder> openParts(int trashFd, const QByteArray& path, const 
     return trash;
 }
 
-// The data home: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share; read afresh.
-std::optional<QByteArray> dataHome()
-{
-    const QByteArray configured = qgetenv("XDG_DATA_HOME");
-    if (configured.startsWith('/'))
-        return configured;
-    const QByteArray home = QFile::encodeName(QDir::homePath());
-    if (!home.startsWith('/'))
-        return std::nullopt;
-    return (home == "/" ? QByteArray() : home) + "/.local/share";
-}
-
-// The home Trash, made first when it is missing.
+// The home Trash, made first when it is missing: "Trash" in the data home, which is $XDG_DATA_HOME when
+// that is an absolute path, else ~/.local/share of an existing home folder (both read afresh).
 std::optional<TrashFolder> homeTrash(QString* errorMessage)
 {
-    const std::optional<QByteArray> data = dataHome();
-    if (!data) {
-        setReason(errorMessage, {}, ENOENT);
-        return std::nullopt;
+    QByteArray data = qgetenv("XDG_DATA_HOME");
+    if (!data.startsWith('/')) {
+        const QByteArray home = QFile::encodeName(QDir::homePath());
+        struct stat status;
+        const int code = !home.startsWith('/')                    ? EINVAL
+                         : ::stat(home.constData(), &status) != 0 ? errno
+                         : !S_ISDIR(status.st_mode)               ? ENOTDIR
+                                                                  : 0;
+        if (code != 0) {
+            setReason(errorMessage, home, code);
+            return std::nullopt;
+        }
+        data = (home == "/" ? QByteArray() : home) + "/.local/share";
     }
-    const Descriptor dataFolder = makeFolders(*data);
+    const Descriptor dataFolder = makeFolders(data);
     if (!dataFolder.isValid()) {
-        setReason(errorMessage, *data, errno);
+        setReason(errorMessage, data, errno);
         return std::nullopt;
     }
-    const QByteArray path = *data + "/Trash";
+    const QByteArray path = data + "/Trash";
     const Descriptor trash = openOrMakeFolder(dataFolder.get(), "Trash", true);
     if (!trash.isValid()) {
         setReason(errorMessage, path, errno);
