@@ -9,11 +9,13 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(CleanMethod)
@@ -648,13 +650,22 @@ private slots:
         QVERIFY(fd >= 0);
         ::close(fd);
 
+        // Few descriptors, as on macOS by default: a walk holding one per level would run out.
+        constexpr rlim_t descriptorLimit = 256;
+        rlimit previousLimit;
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &previousLimit) == 0);
+        rlimit lowered = previousLimit;
+        lowered.rlim_cur = std::min(previousLimit.rlim_cur, descriptorLimit);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
         bool removed = false;
         QString message;
         std::unique_ptr<QThread> thread(
             QThread::create([&] { removed = Cleaner::removeItem(top, &message); }));
         thread->setStackSize(512 * 1024);
         thread->start();
-        QVERIFY(thread->wait(QDeadlineTimer(120000)));
+        const bool ended = thread->wait(QDeadlineTimer(120000));
+        ::setrlimit(RLIMIT_NOFILE, &previousLimit);
+        QVERIFY(ended);
         if (exists(top)) // Qt's own recursive removal would not cope with what is left.
             QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), top});
         QVERIFY2(removed, qPrintable(message));
