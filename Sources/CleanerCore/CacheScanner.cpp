@@ -3,6 +3,7 @@
 #include "Cancellation.h"
 #include "ClaudeProjects.h"
 #include "DirectorySizer.h"
+#include "FolderIdentity.h"
 #include "OllamaModelLister.h"
 #include "PathExpander.h"
 #include "SimulatorDeviceName.h"
@@ -99,12 +100,21 @@ static RuleScanResult measured(const CleanRule& rule)
     // Where the temporary folder is shared by all users (no per-user TMPDIR), only one's own items.
     if (rule.id == QLatin1String("sys.tmp-folders"))
         matches = PathExpander::ownedBy(matches, ::geteuid());
+    // The folders holding the matches as they are now, before measuring: a clean removes a match only
+    // through the same folder.
+    QList<std::optional<FolderIdentity>> parents;
+    parents.reserve(matches.size());
+    for (const QString& match : matches)
+        parents.append(FolderIdentity::ofParent(match));
     const QList<qint64> sizes = DirectorySizer::sizes(matches, rule.exclusiveSizeOnly);
 
     QList<ScanEntry> entries;
     entries.reserve(matches.size());
-    for (qsizetype index = 0; index < matches.size(); ++index)
-        entries.append(ScanEntry{matches.at(index), sizes.value(index, 0), std::nullopt});
+    for (qsizetype index = 0; index < matches.size(); ++index) {
+        ScanEntry entry{matches.at(index), sizes.value(index, 0), std::nullopt};
+        entry.parentFolder = parents.at(index);
+        entries.append(entry);
+    }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ScanEntry& a, const ScanEntry& b) { return a.size > b.size; });
     return RuleScanResult{rule, entries};

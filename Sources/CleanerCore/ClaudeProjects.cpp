@@ -1,16 +1,22 @@
 #include "ClaudeProjects.h"
 
-#include "Cleaner.h"
 #include "EntryLabel.h"
+#include "EntryPath.h"
 #include "ParallelMap.h"
 #include "SafeFileRead.h"
 #include "SessionFiles.h"
+#include "Trash.h"
 
 #include <QDir>
 #include <QtNumeric>
 
 #include <algorithm>
 #include <limits>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +118,7 @@ std::optional<ScanEntry> projectRow(const QString& folder)
     if (total <= 0)
         return std::nullopt;
     ScanEntry row{folder, total, std::nullopt};
+    row.parentFolder = FolderIdentity::ofParent(folder);
     if (const std::optional<QString> cwd = newestCwd(files))
         row.label = EntryLabel::literal(ClaudeProjects::displayWorkingDirectory(*cwd));
     return row;
@@ -164,16 +171,41 @@ QStringList workspaceSeeds()
     return seeds;
 }
 
-bool removeSessions(const QString& folder)
+bool removeSessions(const QString& folder, QString* errorMessage)
 {
-    const std::optional<QStringList> children = SessionFiles::children(folder);
-    if (!children)
+    const QByteArray path = EntryPath::systemPath(folder);
+    // A project folder that is a link is not followed: its target lies outside the projects.
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!listing) {
+        if (errorMessage)
+            *errorMessage = qt_error_string(errno);
+        if (fd >= 0)
+            ::close(fd);
         return false;
-    bool allMoved = true;
-    for (const QString& file : sessionFilesOf(*children)) {
-        if (!Cleaner::moveToTrash(file))
-            allMoved = false;
     }
+    QList<QByteArray> names;
+    while (const dirent* child = ::readdir(listing)) {
+        const QByteArray name(child->d_name);
+        if (SessionFiles::isSessionFile(QFile::decodeName(name)))
+            names.append(name);
+    }
+    const int folderFd = ::dirfd(listing);
+    bool allMoved = true;
+    for (const QByteArray& name : names) {
+        // Only regular files are session logs: folders, links and other items named like one stay.
+        struct stat status;
+        if (::fstatat(folderFd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode))
+            continue;
+        QString message;
+        if (!Trash::moveItem(folderFd, name, path + '/' + name, &message)) {
+            if (allMoved && errorMessage)
+                *errorMessage = message;
+            allMoved = false;
+        }
+    }
+    ::closedir(listing);
     return allMoved;
 }
 

@@ -29,10 +29,12 @@ QList<ScanEntry> sessionEntries();
 // kept, folders without one left out.
 QStringList workspaceSeeds();
 
-// Moves every session log directly inside `folder` to the Trash; subfolders and other files stay.
-// True when every move succeeded (also when there was nothing to move); false when the folder cannot
-// be listed or a move failed (the other logs are still moved).
-bool removeSessions(const QString& folder);
+// Moves every session log directly inside `folder` to the Trash: the regular files named "*.jsonl".
+// Subfolders, links and other items stay, also when named like a log, and so does the folder. A folder
+// that is itself a link is not followed. True when every move succeeded (also when there was nothing
+// to move); false when the folder is a link or cannot be listed, or a move failed (the other logs are
+// still moved), with the first reason in `errorMessage` when given.
+bool removeSessions(const QString& folder, QString* errorMessage = nullptr);
 
 // The first `bytes` bytes of a file as text, invalid UTF-8 (also a character cut at the limit)
 // replaced by U+FFFD; nothing when the file is not a regular file (a named pipe is never waited

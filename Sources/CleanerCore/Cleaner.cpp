@@ -1,18 +1,14 @@
 #include "Cleaner.h"
+#include "EntryPath.h"
+#include "FolderIdentity.h"
 #include "SaturatingMath.h"
+#include "Trash.h"
+#include "TreeRemover.h"
 
-#include <climits>
-
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
-#include <limits>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Cleaner {
@@ -25,139 +21,76 @@ void setError(QString* errorMessage, int code)
         *errorMessage = qt_error_string(code);
 }
 
-// The path as the system sees it, without trailing slashes: "link/" would name the link's target.
-QByteArray systemPath(const QString& path)
+// Opens the folder at `path` for use with the *at calls (following links on the way).
+int openFolder(const QByteArray& path)
 {
-    QByteArray encoded = QFile::encodeName(path);
-    while (encoded.size() > 1 && encoded.endsWith('/'))
-        encoded.chop(1);
-    return encoded;
-}
-
-// Removes `name` below the open folder `parentFd` (or the working folder for AT_FDCWD) without
-// following links; folders are emptied first through descriptors, so a link swapped in meanwhile is
-// never entered. Returns 0 or the first error; items that vanish on their own below the entry are
-// already gone and count as removed.
-int removeBelow(int parentFd, const char* name, bool isEntry)
-{
-    struct stat status;
-    if (::fstatat(parentFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return (errno == ENOENT && !isEntry) ? 0 : errno;
-    if (!S_ISDIR(status.st_mode)) {
-        if (::unlinkat(parentFd, name, 0) != 0)
-            return (errno == ENOENT && !isEntry) ? 0 : errno;
-        return 0;
-    }
-
-    int firstError = 0;
-    const int folderFd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folderFd < 0)
-        return (errno == ENOENT && !isEntry) ? 0 : errno;
-    DIR* folder = ::fdopendir(folderFd);
-    if (!folder) {
-        const int code = errno;
-        ::close(folderFd);
-        return code;
-    }
-    while (const dirent* child = ::readdir(folder)) {
-        const char* childName = child->d_name;
-        if (childName[0] == '.' && (childName[1] == '\0' || (childName[1] == '.' && childName[2] == '\0')))
-            continue;
-        const int code = removeBelow(folderFd, childName, false);
-        if (code != 0 && firstError == 0)
-            firstError = code;
-    }
-    ::closedir(folder);
-    if (firstError != 0)
-        return firstError;
-    if (::unlinkat(parentFd, name, AT_REMOVEDIR) != 0)
-        return (errno == ENOENT && !isEntry) ? 0 : errno;
-    return 0;
-}
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-// The home trash must exist before Qt moves anything into it: without it Qt 6.4 reports success
-// after moving the item into "files" below the working folder.
-void prepareHomeTrash()
-{
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dataHome.isEmpty())
-        return;
-    const QString trash = dataHome + QStringLiteral("/Trash");
-    QDir().mkpath(trash + QStringLiteral("/files"));
-    QDir().mkpath(trash + QStringLiteral("/info"));
-    QFile::setPermissions(trash, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
+#ifdef O_PATH
+    constexpr int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
+    return ::open(path.constData(), flags);
+}
+
+// The system's reason, after the path of the item below the entry that stayed (none for the entry).
+QString failureText(const QByteArray& entry, const QByteArray& below, int code)
+{
+    if (below.isEmpty())
+        return qt_error_string(code);
+    return QFile::decodeName(entry + '/' + below) + QStringLiteral(": ") + qt_error_string(code);
+}
+
+// Removes the item at `path` through the folder holding it, which must still be `parentFolder` when
+// that is given.
+bool removeThroughParent(const QString& path, const std::optional<FolderIdentity>& parentFolder,
+                         CleanMethod method, QString* errorMessage)
+{
+    const auto [parent, name] = EntryPath::split(path);
+    if (name.isEmpty()) {
+        setError(errorMessage, path.isEmpty() ? ENOENT : EINVAL);
+        return false;
+    }
+    const int parentFd = openFolder(parent);
+    if (parentFd < 0) {
+        setError(errorMessage, errno);
+        return false;
+    }
+    bool removed = false;
+    if (parentFolder && FolderIdentity::ofOpenFolder(parentFd) != parentFolder) {
+        // Another folder has taken the scanned one's place (a link, or a folder moved in).
+        if (errorMessage)
+            *errorMessage = QFile::decodeName(parent) + QStringLiteral(": ") + qt_error_string(ESTALE);
+    } else if (method == CleanMethod::trash) {
+        removed = Trash::moveItem(parentFd, name, EntryPath::systemPath(path), errorMessage);
+    } else {
+        QByteArray below;
+        const int code = TreeRemover::remove(parentFd, name, &below);
+        removed = code == 0;
+        if (!removed && errorMessage)
+            *errorMessage = failureText(EntryPath::systemPath(path), below, code);
+    }
+    ::close(parentFd);
+    return removed;
+}
 
 } // namespace
 
 bool moveToTrash(const QString& path, QString* errorMessage)
 {
-    const QByteArray encoded = systemPath(path);
-    struct stat status;
-    if (encoded.isEmpty()) {
-        setError(errorMessage, ENOENT);
-        return false;
-    }
-    if (::lstat(encoded.constData(), &status) != 0) {
-        setError(errorMessage, errno);
-        return false;
-    }
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    // The Trash records each item in "<name>.trashinfo", with room for a numbered suffix; Qt keeps
-    // retrying forever when that name cannot exist, so a name that long is refused up front.
-    constexpr qsizetype infoSuffixRoom = 10 + 8;
-    const QByteArray name = encoded.mid(encoded.lastIndexOf('/') + 1);
-    if (name.size() + infoSuffixRoom > NAME_MAX) {
-        setError(errorMessage, ENAMETOOLONG);
-        return false;
-    }
-    prepareHomeTrash();
-#endif
-    QFile item(QFile::decodeName(encoded));
-    if (!item.moveToTrash()) {
-        if (errorMessage)
-            *errorMessage = item.errorString();
-        return false;
-    }
-    // QFile takes the item's place in the Trash as its new name.
-    const QString landed = item.fileName();
-    if (landed.isEmpty() || QFileInfo(landed).isRelative()) {
-        // Not in a trash: put the item back where it was, so nothing goes missing.
-        if (!landed.isEmpty())
-            ::rename(QFile::encodeName(landed).constData(), encoded.constData());
-        setError(errorMessage, EIO);
-        return false;
-    }
-    return true;
+    return removeThroughParent(path, std::nullopt, CleanMethod::trash, errorMessage);
 }
 
 bool removeItem(const QString& path, QString* errorMessage)
 {
-    const QByteArray encoded = systemPath(path);
-    if (encoded.isEmpty()) {
-        setError(errorMessage, ENOENT);
-        return false;
-    }
-    const int code = removeBelow(AT_FDCWD, encoded.constData(), true);
-    if (code != 0) {
-        setError(errorMessage, code);
-        return false;
-    }
-    return true;
+    return removeThroughParent(path, std::nullopt, CleanMethod::delete_, errorMessage);
 }
 
 CleanResult clean(const QList<ScanEntry>& entries, CleanMethod method, bool dryRun)
 {
     CleanResult result;
     for (const ScanEntry& entry : entries) {
-        bool removed = true;
         QString message;
-        if (!dryRun) {
-            removed = method == CleanMethod::trash ? moveToTrash(entry.url, &message)
-                                                   : removeItem(entry.url, &message);
-        }
+        const bool removed = dryRun || removeThroughParent(entry.url, entry.parentFolder, method, &message);
         if (removed) {
             result.removed.append(entry.url);
             result.freedBytes = saturatingAdd(result.freedBytes, entry.size);

@@ -11,17 +11,21 @@
 namespace Cleaner {
 
 // Tries every entry exactly once, in order; a failure never stops the rest. With `dryRun` nothing on
-// disk is touched and every entry counts as removed. `freedBytes` sums the scanned sizes.
+// disk is touched and every entry counts as removed. `freedBytes` sums the scanned sizes. An entry is
+// removed through the folder holding it; when the scan recorded that folder (`parentFolder`) and the
+// folder now opened there is another one, the entry is refused (ESTALE, after the folder's path).
 CleanResult clean(const QList<ScanEntry>& entries, CleanMethod method, bool dryRun = false);
 
-// Moves a file or folder to the user's Trash. The trash folders are created first, and a move that
-// did not land in an absolute location counts as a failure. On failure, `errorMessage` (when given)
-// receives the system's reason.
+// Moves a file or folder (a link as a link) to the user's Trash (see Trash.h); the home Trash is made
+// first when it is missing. On failure the item stays where it was and `errorMessage` (when given)
+// receives the system's reason, after the path of the Trash folder at fault when that is the cause.
 bool moveToTrash(const QString& path, QString* errorMessage = nullptr);
 
 // Removes a file, or a folder with everything in it, permanently. Never follows a symbolic link: a
 // link given as `path` is itself removed and its target stays; links inside a folder are removed as
-// links. On failure, `errorMessage` (when given) receives the system's reason.
+// links. The walk keeps its own stack, so any depth is fine on any thread. On failure, `errorMessage`
+// (when given) receives the system's reason, after the path of the item that stayed when that item
+// lies below `path`.
 bool removeItem(const QString& path, QString* errorMessage = nullptr);
 
 } // namespace Cleaner

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryLabel.h"
+#include "FolderIdentity.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -19,11 +20,20 @@ struct ScanEntry
     // The device name of a simulator folder, read from its property list while scanning, so that
     // showing the entry reads no file; absent elsewhere and when the list gives no name.
     std::optional<QString> deviceName = std::nullopt;
+    // The folder that held the item when it was found. A clean removes the item only through that same
+    // folder; absent when nothing was recorded (the item is then removed through whatever folder its
+    // path names). Not part of the entry's value: equality and hashing leave it out.
+    std::optional<FolderIdentity> parentFolder = std::nullopt;
 
     // The entry's identity and the key of every selection.
     QString id() const { return url; }
 
-    bool operator==(const ScanEntry&) const = default;
+    // Compares the path, the size, the label and the device name.
+    bool operator==(const ScanEntry& other) const
+    {
+        return url == other.url && size == other.size && label == other.label &&
+               deviceName == other.deviceName;
+    }
 };
 
 // Feeds the path, the size, then whether a label is present and the label.

@@ -1,4 +1,5 @@
 #include "ClaudeProjects.h"
+#include "Cleaner.h"
 #include "EntryLabel.h"
 #include "SessionFiles.h"
 
@@ -6,7 +7,9 @@
 
 #include <QtTest>
 
+#include <cerrno>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/time.h>
 
 using namespace TestSupport;
@@ -320,6 +323,26 @@ private slots:
         QCOMPARE(ClaudeProjects::workspaceSeeds(), expected);
     }
 
+    // A clean of project rows goes only through the projects folder that was scanned: swapped for a
+    // link to another folder, the row is refused and that folder keeps its logs.
+    void projectRowsKeepTheScannedFolder()
+    {
+        const QString folder = project(QStringLiteral("proj"));
+        writeFile(folder + QStringLiteral("/one.jsonl"), cwdLine(QStringLiteral("/w")));
+        const QList<ScanEntry> rows = ClaudeProjects::sessionEntries();
+        QCOMPARE(rows.size(), 1);
+
+        const QString other = m_home->filePath(QStringLiteral("other"));
+        writeFile(other + QStringLiteral("/proj/keep.jsonl"), "{}\n");
+        QVERIFY(QDir().rename(ClaudeProjects::root(), m_home->filePath(QStringLiteral("moved"))));
+        QVERIFY(QFile::link(other, ClaudeProjects::root()));
+        const CleanResult result = Cleaner::clean(rows, CleanMethod::delete_);
+        QVERIFY(result.removed.isEmpty());
+        QCOMPARE(result.failures.size(), 1);
+        QVERIFY(QFileInfo::exists(other + QStringLiteral("/proj/keep.jsonl")));
+        QVERIFY(QFileInfo::exists(m_home->filePath(QStringLiteral("moved/proj/one.jsonl"))));
+    }
+
     void removeSessions()
     {
         const QString folder = project(QStringLiteral("proj"));
@@ -346,20 +369,74 @@ private slots:
     void removeSessionsGoesOnAfterAFailure()
     {
         const QString folder = project(QStringLiteral("proj"));
-        // A folder named like a log that holds the Trash itself cannot be moved into it.
-        const QString unmovable = folder + QStringLiteral("/m.jsonl");
-        QDir().mkpath(unmovable + QStringLiteral("/data"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(unmovable + QStringLiteral("/data")));
+        // A log whose name leaves no room for the Trash's info file cannot be moved.
+        const QString unmovable =
+            folder + QLatin1Char('/') + QString(244, QLatin1Char('m')) + QStringLiteral(".jsonl");
+        writeFile(unmovable, "{}\n");
         writeFile(folder + QStringLiteral("/a.jsonl"), "{}\n");
         writeFile(folder + QStringLiteral("/z.jsonl"), "{}\n");
 
-        const bool moved = ClaudeProjects::removeSessions(folder);
-        qunsetenv("XDG_DATA_HOME");
-        QVERIFY(!moved);
+        QString message;
+        QVERIFY(!ClaudeProjects::removeSessions(folder, &message));
+        QCOMPARE(message, qt_error_string(ENAMETOOLONG));
         QVERIFY(QFileInfo::exists(unmovable));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/a.jsonl")));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/z.jsonl")));
-        QVERIFY(QFileInfo::exists(unmovable + QStringLiteral("/data/Trash/files/a.jsonl")));
+        QVERIFY(QFileInfo::exists(m_home->filePath(QStringLiteral(".local/share/Trash/files/a.jsonl"))));
+    }
+
+    // Only regular files named like a log, directly inside a real project folder, are moved: a project
+    // folder that is a link is refused with a reason, and folders, links and pipes named like a log stay.
+    void removeSessionsStaysInsideTheProject_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("allMoved");
+        QTest::addColumn<QStringList>("staying");
+        QTest::addColumn<QStringList>("trashed");
+        QTest::newRow("project folder is a link")
+            << "folder link" << false << QStringList{"data/corpus.jsonl", ".claude/projects/proj"}
+            << QStringList{};
+        QTest::newRow("folder named like a log")
+            << "folder" << true << QStringList{".claude/projects/proj/archive.jsonl/inner.jsonl"}
+            << QStringList{"one.jsonl"};
+        QTest::newRow("link named like a log")
+            << "file link" << true << QStringList{".claude/projects/proj/x.jsonl", "data/corpus.jsonl"}
+            << QStringList{"one.jsonl"};
+        QTest::newRow("named pipe named like a log")
+            << "pipe" << true << QStringList{".claude/projects/proj/p.jsonl"} << QStringList{"one.jsonl"};
+    }
+    void removeSessionsStaysInsideTheProject()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, allMoved);
+        QFETCH(QStringList, staying);
+        QFETCH(QStringList, trashed);
+        const QString folder = project(QStringLiteral("proj"));
+        const QString data = m_home->filePath(QStringLiteral("data"));
+        writeFile(data + QStringLiteral("/corpus.jsonl"), "{}\n");
+        if (kind == QLatin1String("folder link")) {
+            QVERIFY(QDir().mkpath(ClaudeProjects::root()));
+            QVERIFY(QFile::link(data, folder));
+        } else {
+            writeFile(folder + QStringLiteral("/one.jsonl"), "{}\n");
+        }
+        if (kind == QLatin1String("folder"))
+            writeFile(folder + QStringLiteral("/archive.jsonl/inner.jsonl"), "{}\n");
+        if (kind == QLatin1String("file link"))
+            QVERIFY(QFile::link(data + QStringLiteral("/corpus.jsonl"), folder + QStringLiteral("/x.jsonl")));
+        if (kind == QLatin1String("pipe"))
+            QVERIFY(::mkfifo(QFile::encodeName(folder + QStringLiteral("/p.jsonl")).constData(), 0644) == 0);
+
+        QString message;
+        QCOMPARE(ClaudeProjects::removeSessions(folder, &message), allMoved);
+        QCOMPARE(message.isEmpty(), allMoved);
+        for (const QString& relative : staying) {
+            const QFileInfo item(m_home->filePath(relative));
+            QVERIFY2(item.exists() || item.isSymLink(), qPrintable(relative));
+        }
+        const QDir trash(m_home->filePath(QStringLiteral(".local/share/Trash/files")));
+        QCOMPARE(trash.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 trashed);
     }
 };
 

@@ -188,10 +188,15 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(std::optional<QString>, expected);
         const QString tool = script(QStringLiteral("slow"), body);
+        // The limit, the grace between SIGTERM and SIGKILL, and a margin for a loaded machine.
+        constexpr double limitSeconds = 0.3;
+        constexpr qint64 graceMs = 2000;
+        constexpr qint64 marginMs = 1000;
+        constexpr qint64 boundMs = qint64(limitSeconds * 1000) + graceMs + marginMs;
         QElapsedTimer timer;
         timer.start();
-        const std::optional<QString> output = CommandRunner::run(tool, {}, 0.3);
-        QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
+        const std::optional<QString> output = CommandRunner::run(tool, {}, limitSeconds);
+        QVERIFY2(timer.elapsed() < boundMs, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(output, expected);
     }
 

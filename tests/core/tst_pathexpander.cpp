@@ -1,5 +1,6 @@
 #include "PathExpander.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 
 #include <QDirIterator>
 #include <QtTest>
@@ -207,18 +208,35 @@ private slots:
         QCOMPARE(sorted(relativeTo(home.path(), PathExpander::expand(pattern))), expected);
     }
 
+    // As root, permissions do not apply: the expansion then runs in a child process as "nobody". The
+    // fixture has a folder of its own, apart from the temporary folder the home holds.
     void unreadableFolderYieldsNothing()
     {
-        if (::geteuid() == 0)
-            QSKIP("permissions do not apply to root");
         TestSupport::TemporaryHome home;
-        TestSupport::writeFile(home.filePath(QStringLiteral("locked/a")));
-        TestSupport::writeFile(home.filePath(QStringLiteral("open/b")));
-        QFile::setPermissions(home.filePath(QStringLiteral("locked")), QFileDevice::WriteOwner);
-        const QList<QString> found = PathExpander::expand(QStringLiteral("~/*/*"));
-        QFile::setPermissions(home.filePath(QStringLiteral("locked")),
+        TestSupport::writeFile(home.filePath(QStringLiteral("tree/locked/a")));
+        TestSupport::writeFile(home.filePath(QStringLiteral("tree/open/b")));
+        const bool asRoot = ::geteuid() == 0;
+        if (asRoot) {
+            for (const char* relative :
+                 {"", "tree", "tree/locked", "tree/locked/a", "tree/open", "tree/open/b"})
+                QVERIFY(Unprivileged::giveToNobody(home.filePath(QString::fromLatin1(relative))));
+        }
+        QFile::setPermissions(home.filePath(QStringLiteral("tree/locked")), QFileDevice::WriteOwner);
+        const auto expand = [&home] {
+            return relativeTo(home.path(), PathExpander::expand(QStringLiteral("~/tree/*/*")));
+        };
+        QStringList found;
+        if (asRoot) {
+            const std::optional<QByteArray> produced =
+                Unprivileged::run([&expand] { return expand().join(QLatin1Char('\n')).toUtf8(); });
+            QVERIFY2(produced, "could not run the expansion as nobody");
+            found = QString::fromUtf8(*produced).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        } else {
+            found = expand();
+        }
+        QFile::setPermissions(home.filePath(QStringLiteral("tree/locked")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QCOMPARE(relativeTo(home.path(), found), QStringList{"open/b"});
+        QCOMPARE(found, QStringList{"tree/open/b"});
     }
 };
 
