@@ -72,9 +72,13 @@ QFuture<RuleScanResult> scan(const QList<CleanRule>& rules)
             // A rule that starts after the scan was cancelled has nothing to deliver.
             if (!Cancellation::isCancelled(flag)) {
                 Cancellation::Scope scope(flag);
-                RuleScanResult result = scanRule(rule);
-                // Dropped by the future once it has been cancelled.
-                promise->addResult(std::move(result));
+                // A rule whose work breaks off delivers nothing, and the stream still ends.
+                try {
+                    RuleScanResult result = scanRule(rule);
+                    // Dropped by the future once it has been cancelled.
+                    promise->addResult(std::move(result));
+                } catch (...) {
+                }
             }
             if (remaining->fetch_sub(1) == 1)
                 promise->finish();

@@ -306,6 +306,45 @@ private slots:
         else
             QCOMPARE(resultOf(model, QStringLiteral("pm.homebrew")).entries.size(), 2);
     }
+
+    // A Trash that cannot take the item (its info folder a plain file, or one without write
+    // permission) fails the clean quickly: the guard clears, the outcome counts the failure, the
+    // entry stays, and the next scan runs.
+    void cleanIntoBrokenTrashEnds_data()
+    {
+        QTest::addColumn<QString>("breakage");
+        QTest::newRow("info is a file") << QStringLiteral("file");
+        QTest::newRow("Trash is a file") << QStringLiteral("trash-file");
+    }
+    void cleanIntoBrokenTrashEnds()
+    {
+        QFETCH(QString, breakage);
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        makeFile(home, QStringLiteral(".npm/_cacache/a"), 8192);
+        if (breakage == QLatin1String("file")) {
+            QDir().mkpath(home.filePath(QStringLiteral(".local/share/Trash/files")));
+            TestSupport::writeFile(home.filePath(QStringLiteral(".local/share/Trash/info")), "not a folder");
+        } else {
+            TestSupport::writeFile(home.filePath(QStringLiteral(".local/share/Trash")), "not a folder");
+        }
+        AppModel model;
+        scanAndWait(model);
+        if (QTest::currentTestFailed())
+            return;
+
+        model.toggleRuleById(npm);
+        model.clean(QStringLiteral("trash"));
+        QVERIFY(model.isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 10000);
+        QCOMPARE(*model.lastSummary(), ActionSummary::cleaned(0, true, 1));
+        QVERIFY(QFileInfo::exists(home.filePath(QStringLiteral(".npm/_cacache/a"))));
+
+        model.scan();
+        QVERIFY(model.isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 60000);
+        QVERIFY(resultOf(model, npm).totalSize() > 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAppModelPipeline)
