@@ -14,18 +14,21 @@ public:
 
     explicit StallMeter(QObject* parent = nullptr);
 
-    // Starts ticking; the first stretch begins now.
-    void start();
+    // Starts ticking on `clock` (started by the caller); the first stretch begins now.
+    void start(const QElapsedTimer& clock);
     // Begins a new stretch now: forgets the longest interval so far.
     void restart();
     // The longest interval between two ticks in this stretch, in milliseconds (up to now).
     double longestMs() const;
+    // With a threshold, every interval longer than it goes to standard error with its end time.
+    void setTraceThresholdMs(double threshold) { m_traceThreshold = qint64(threshold * 1e6); }
 
 private:
     void tick();
 
     QTimer m_timer;
-    QElapsedTimer m_clock;
+    const QElapsedTimer* m_clock = nullptr;
     qint64 m_lastTick = 0;
     qint64 m_longest = 0;
+    qint64 m_traceThreshold = 0;
 };

@@ -5,7 +5,9 @@
 // its entries are selected and unselected there, and the overview comes back. Run with HOME (and TMPDIR)
 // pointing at the home to scan; see bench/README.md and the driver script bench/ui_stall.
 //
-//   brimwell_ui_stall [--settle MS] [--timeout MS]
+//   brimwell_ui_stall [--settle MS] [--timeout MS] [--trace MS]
+//
+// --trace MS prints every stall longer than MS to standard error, with the time it ended.
 //
 // Standard output holds one "name: value" line per figure (milliseconds); context goes to
 // standard error.
@@ -99,6 +101,7 @@ int main(int argc, char* argv[])
 
     int settleMs = 1500;
     int timeoutMs = 120000;
+    double traceMs = 0;
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString& argument = arguments.at(index);
@@ -106,14 +109,17 @@ int main(int argc, char* argv[])
             settleMs = std::max(100, arguments.at(++index).toInt());
         else if (argument == QLatin1String("--timeout") && index + 1 < arguments.size())
             timeoutMs = std::max(1000, arguments.at(++index).toInt());
+        else if (argument == QLatin1String("--trace") && index + 1 < arguments.size())
+            traceMs = std::max(1.0, arguments.at(++index).toDouble());
         else {
-            std::fprintf(stderr, "usage: brimwell_ui_stall [--settle MS] [--timeout MS]\n");
+            std::fprintf(stderr, "usage: brimwell_ui_stall [--settle MS] [--timeout MS] [--trace MS]\n");
             return 2;
         }
     }
 
     StallMeter meter;
-    meter.start();
+    meter.setTraceThresholdMs(traceMs);
+    meter.start(clock);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
