@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "Localization.h"
 #include "WindowChrome.h"
 
 #include <QFont>
@@ -37,6 +38,8 @@ void AppDelegate::applyInterfaceFont()
 bool AppDelegate::applicationDidFinishLaunching(QQmlEngine& engine)
 {
     QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+    // Texts follow a change of the system's languages from the next lookup on.
+    Localization::watchSystemLocale(QCoreApplication::instance());
     QQmlComponent component(&engine, rootViewUrl());
     auto* window = qobject_cast<QQuickWindow*>(component.create());
     if (!window) {

@@ -25,7 +25,8 @@ public:
     static QUrl rootViewUrl();
     // Sets the interface faces: "Inter" for Latin text, "Noto Sans CJK SC" for Chinese.
     static void applyInterfaceFont();
-    // Loads the first window into `engine` and activates the application; false when it failed.
+    // Watches the system's locale for the texts' language, loads the first window into `engine` and
+    // activates the application; false when it failed.
     static bool applicationDidFinishLaunching(QQmlEngine& engine);
     static bool applicationShouldTerminateAfterLastWindowClosed() { return true; }
 

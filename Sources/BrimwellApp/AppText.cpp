@@ -9,7 +9,8 @@ StringBundle appBundle()
 
 QString appText(const QString& key)
 {
-    return Localization::lookup(Localization::bundle(appBundle()), key);
+    static const StringBundle module = appBundle();
+    return Localization::text(module, key);
 }
 
 QString appText(const QString& key, const QStringList& arguments)

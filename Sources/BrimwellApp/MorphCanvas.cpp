@@ -1,6 +1,7 @@
 #include "MorphCanvas.h"
 
 #include "SunburstDraw.h"
+#include "SunburstMorph.h"
 
 #include <QPainter>
 
@@ -24,6 +25,7 @@ void MorphCanvas::setFrom(const QList<Segment>& segments)
     if (segments == m_from)
         return;
     m_from = segments;
+    m_plan.reset();
     emit fromChanged();
     update();
 }
@@ -33,38 +35,26 @@ void MorphCanvas::setTo(const QList<Segment>& segments)
     if (segments == m_to)
         return;
     m_to = segments;
+    m_plan.reset();
+    m_restSectors.reset();
     emit toChanged();
     update();
 }
 
-void MorphCanvas::setFromValue(const QVariantList& value)
+void MorphCanvas::setChart(SunburstState* chart)
 {
-    setFrom(segmentsFromVariants(value));
-}
-
-void MorphCanvas::setToValue(const QVariantList& value)
-{
-    setTo(segmentsFromVariants(value));
-}
-
-QList<Segment> MorphCanvas::segmentsFromVariants(const QVariantList& values)
-{
-    QList<Segment> segments;
-    segments.reserve(values.size());
-    for (const QVariant& value : values) {
-        if (value.canConvert<Segment>())
-            segments.append(value.value<Segment>());
+    if (chart == m_chart)
+        return;
+    if (m_chart)
+        disconnect(m_chart, nullptr, this, nullptr);
+    m_chart = chart;
+    if (m_chart) {
+        connect(m_chart, &SunburstState::morphFromChanged, this, [this] { setFrom(m_chart->morphFrom()); });
+        connect(m_chart, &SunburstState::segmentsChanged, this, [this] { setTo(m_chart->segments()); });
+        setFrom(m_chart->morphFrom());
+        setTo(m_chart->segments());
     }
-    return segments;
-}
-
-QVariantList MorphCanvas::variantsFromSegments(const QList<Segment>& segments)
-{
-    QVariantList values;
-    values.reserve(segments.size());
-    for (const Segment& segment : segments)
-        values.append(QVariant::fromValue(segment));
-    return values;
+    emit chartChanged();
 }
 
 void MorphCanvas::setHoverID(const QString& id)
@@ -85,9 +75,21 @@ void MorphCanvas::setLight(bool light)
     update();
 }
 
+QList<SectorDraw> MorphCanvas::frameSectors()
+{
+    if (m_progress >= 1 || m_from.isEmpty()) {
+        if (!m_restSectors)
+            m_restSectors = SunburstMorph::drawList({}, m_to, 1);
+        return *m_restSectors;
+    }
+    if (!m_plan)
+        m_plan = SunburstMorph::plan(m_from, m_to);
+    return SunburstMorph::drawList(m_from, m_to, *m_plan, m_progress);
+}
+
 void MorphCanvas::paint(QPainter* painter)
 {
     const std::optional<QString> hover =
         m_hoverID.isEmpty() ? std::nullopt : std::optional<QString>(m_hoverID);
-    SunburstDraw::paint(*painter, size(), m_from, m_to, m_progress, hover, m_light);
+    SunburstDraw::paintFrame(*painter, size(), frameSectors(), m_progress, hover, m_light, &m_glows);
 }

@@ -1,23 +1,31 @@
 #pragma once
 
+#include "SectorDraw.h"
 #include "Segment.h"
+#include "SunburstGlowCache.h"
+#include "SunburstMorphPlan.h"
+#include "SunburstState.h"
 
 #include <QList>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QString>
-#include <QVariant>
+
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 // The drawing of the sunburst chart: `to` as ring sectors, morphing from `from` while `progress` runs
-// from 0 to 1. `from` and `to` are lists of `Segment` values (as SunburstState hands them out); an empty
-// `hoverID` means no sector is hovered. Repaints whenever a value changes, so every animation frame.
+// from 0 to 1; an empty `hoverID` means no sector is hovered. With a `chart`, `from` and `to` follow
+// its old and current sets (taken as they are, never converted into QML values). Repaints whenever a
+// value changes, so every animation frame. What a frame needs beyond its progress and hover is made
+// once per change of the sets: the morph's pairing, the draw list at rest, and the glow layers of
+// sectors that look as in the frame before.
 class MorphCanvas : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
-    Q_PROPERTY(QVariantList from READ fromValue WRITE setFromValue NOTIFY fromChanged)
-    Q_PROPERTY(QVariantList to READ toValue WRITE setToValue NOTIFY toChanged)
+    Q_PROPERTY(SunburstState* chart READ chart WRITE setChart NOTIFY chartChanged)
     Q_PROPERTY(QString hoverID READ hoverID WRITE setHoverID NOTIFY hoverIDChanged)
     Q_PROPERTY(bool light READ light WRITE setLight NOTIFY lightChanged)
 
@@ -30,14 +38,8 @@ public:
     void setFrom(const QList<Segment>& segments);
     const QList<Segment>& to() const { return m_to; }
     void setTo(const QList<Segment>& segments);
-    QVariantList fromValue() const { return variantsFromSegments(m_from); }
-    void setFromValue(const QVariantList& value);
-    QVariantList toValue() const { return variantsFromSegments(m_to); }
-    void setToValue(const QVariantList& value);
-
-    // Segment lists as QML carries them: one QVariant holding a Segment per element.
-    static QList<Segment> segmentsFromVariants(const QVariantList& values);
-    static QVariantList variantsFromSegments(const QList<Segment>& segments);
+    SunburstState* chart() const { return m_chart; }
+    void setChart(SunburstState* chart);
     QString hoverID() const { return m_hoverID; }
     void setHoverID(const QString& id);
     bool light() const { return m_light; }
@@ -49,13 +51,22 @@ signals:
     void progressChanged();
     void fromChanged();
     void toChanged();
+    void chartChanged();
     void hoverIDChanged();
     void lightChanged();
 
 private:
+    // The draw list of the current frame.
+    QList<SectorDraw> frameSectors();
+
+    QPointer<SunburstState> m_chart;
     double m_progress = 1;
     QList<Segment> m_from;
     QList<Segment> m_to;
+    // Made from `from` and `to` when first needed after they change.
+    std::optional<SunburstMorphPlan> m_plan;
+    std::optional<QList<SectorDraw>> m_restSectors;
+    SunburstGlowCache m_glows;
     QString m_hoverID;
     bool m_light = false;
 };

@@ -74,7 +74,7 @@ void gaussianBlur(QImage& image, double sigma)
         boxBlur(image, ((i < m ? lower : upper) - 1) / 2);
 }
 
-void paintGlow(QPainter& painter, const QPainterPath& path, const QColor& color)
+SunburstGlowCache::Layer glowLayer(const QPainterPath& path, const QColor& color)
 {
     const double margin = 3 * SunburstDraw::glowRadius;
     const QRectF area = path.boundingRect().adjusted(-margin, -margin, margin, margin);
@@ -93,9 +93,14 @@ void paintGlow(QPainter& painter, const QPainterPath& path, const QColor& color)
         p.fillPath(path, half);
     }
     gaussianBlur(layer, SunburstDraw::glowRadius * scale);
+    return {area, layer};
+}
+
+void paintGlow(QPainter& painter, const SunburstGlowCache::Layer& layer)
+{
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(area, layer);
+    painter.drawImage(layer.area, layer.image);
     painter.restore();
 }
 
@@ -189,7 +194,7 @@ QPainterPath sectorPath(const QPointF& center, double innerRadius, double outerR
 }
 
 void paintSector(QPainter& painter, const QSizeF& size, const SectorDraw& sector, double progress,
-                 const std::optional<QString>& hoverID, bool light)
+                 const std::optional<QString>& hoverID, bool light, SunburstGlowCache* glows)
 {
     const double s = sector.start;
     const double e = sector.end;
@@ -209,8 +214,14 @@ void paintSector(QPainter& painter, const QSizeF& size, const SectorDraw& sector
     const QPainterPath path = sectorPath(center, innerRadius, outerRadius, s + g, e - g);
     const QColor color = fillColor(segment, hovered, light);
 
-    if (raised)
-        paintGlow(painter, path, color);
+    if (raised) {
+        if (glows) {
+            const SunburstGlowCache::Key key{center, innerRadius, outerRadius, s + g, e - g, color.rgba()};
+            paintGlow(painter, glows->layer(key, [&] { return glowLayer(path, color); }));
+        } else {
+            paintGlow(painter, glowLayer(path, color));
+        }
+    }
 
     painter.setOpacity(sector.opacity);
     painter.fillPath(path, color);
@@ -234,16 +245,25 @@ void paintSector(QPainter& painter, const QSizeF& size, const SectorDraw& sector
     painter.setOpacity(1);
 }
 
-void paint(QPainter& painter, const QSizeF& size, const QList<Segment>& from, const QList<Segment>& to,
-           double progress, const std::optional<QString>& hoverID, bool light)
+void paintFrame(QPainter& painter, const QSizeF& size, const QList<SectorDraw>& sectors, double progress,
+                const std::optional<QString>& hoverID, bool light, SunburstGlowCache* glows)
 {
     const double p = std::clamp(progress, 0.0, 1.0);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    for (const SectorDraw& sector : SunburstMorph::drawList(from, to, p))
-        paintSector(painter, size, sector, p, hoverID, light);
+    for (const SectorDraw& sector : sectors)
+        paintSector(painter, size, sector, p, hoverID, light, glows);
     painter.restore();
+    if (glows)
+        glows->endFrame();
+}
+
+void paint(QPainter& painter, const QSizeF& size, const QList<Segment>& from, const QList<Segment>& to,
+           double progress, const std::optional<QString>& hoverID, bool light)
+{
+    const double p = std::clamp(progress, 0.0, 1.0);
+    paintFrame(painter, size, SunburstMorph::drawList(from, to, p), p, hoverID, light);
 }
 
 } // namespace SunburstDraw

@@ -2,6 +2,7 @@
 
 #include "SectorDraw.h"
 #include "Segment.h"
+#include "SunburstGlowCache.h"
 
 #include <QColor>
 #include <QList>
@@ -52,8 +53,13 @@ QPainterPath sectorPath(const QPointF& center, double innerRadius, double outerR
 void paint(QPainter& painter, const QSizeF& size, const QList<Segment>& from, const QList<Segment>& to,
            double progress, const std::optional<QString>& hoverID, bool light);
 
-// Draws one sector of a frame at progress `progress`.
+// The same from the frame's draw list (SunburstMorph::drawList at `progress`). With `glows`, glow
+// layers come from there and the frame ends there.
+void paintFrame(QPainter& painter, const QSizeF& size, const QList<SectorDraw>& sectors, double progress,
+                const std::optional<QString>& hoverID, bool light, SunburstGlowCache* glows = nullptr);
+
+// Draws one sector of a frame at progress `progress` (its glow layer from `glows` when given).
 void paintSector(QPainter& painter, const QSizeF& size, const SectorDraw& sector, double progress,
-                 const std::optional<QString>& hoverID, bool light);
+                 const std::optional<QString>& hoverID, bool light, SunburstGlowCache* glows = nullptr);
 
 } // namespace SunburstDraw

@@ -15,17 +15,11 @@ QString morphKey(const Segment& segment)
     return segment.id;
 }
 
-QList<SectorDraw> drawList(const QList<Segment>& from, const QList<Segment>& to, double progress)
+SunburstMorphPlan plan(const QList<Segment>& from, const QList<Segment>& to)
 {
-    const double p = std::clamp(progress, 0.0, 1.0);
-    QList<SectorDraw> out;
-    if (p >= 1 || from.isEmpty()) {
-        out.reserve(to.size());
-        for (const Segment& segment : to)
-            out.append({segment, segment.start, segment.end, segment.band.inner, segment.band.outer, 1});
-        return out;
-    }
-
+    SunburstMorphPlan result;
+    if (from.isEmpty())
+        return result;
     QHash<QString, qsizetype> oldIndex;
     oldIndex.reserve(from.size());
     for (qsizetype i = 0; i < from.size(); ++i) {
@@ -35,23 +29,45 @@ QList<SectorDraw> drawList(const QList<Segment>& from, const QList<Segment>& to,
     }
     QSet<QString> newKeys;
     newKeys.reserve(to.size());
-    for (const Segment& segment : to)
-        newKeys.insert(morphKey(segment));
+    result.sourceOfNew.reserve(to.size());
+    for (const Segment& segment : to) {
+        const QString key = morphKey(segment);
+        newKeys.insert(key);
+        result.sourceOfNew.append(oldIndex.value(key, -1));
+    }
+    for (qsizetype i = 0; i < from.size(); ++i) {
+        if (!newKeys.contains(morphKey(from[i])))
+            result.oldOnly.append(i);
+    }
+    return result;
+}
 
-    out.reserve(from.size() + to.size());
+QList<SectorDraw> drawList(const QList<Segment>& from, const QList<Segment>& to,
+                           const SunburstMorphPlan& plan, double progress)
+{
+    const double p = std::clamp(progress, 0.0, 1.0);
+    QList<SectorDraw> out;
+    if (p >= 1 || from.isEmpty() || plan.sourceOfNew.size() != to.size()) {
+        out.reserve(to.size());
+        for (const Segment& segment : to)
+            out.append({segment, segment.start, segment.end, segment.band.inner, segment.band.outer, 1});
+        return out;
+    }
+
+    out.reserve(plan.oldOnly.size() + to.size());
     if (1 - p > fadeThreshold) {
-        for (const Segment& old : from) {
-            if (newKeys.contains(morphKey(old)))
-                continue;
+        for (const qsizetype index : plan.oldOnly) {
+            const Segment& old = from[index];
             const double mid = (old.start + old.end) / 2;
             out.append({old, old.start + p * (mid - old.start), old.end + p * (mid - old.end), old.band.inner,
                         old.band.outer, 1 - p});
         }
     }
-    for (const Segment& segment : to) {
-        const auto found = oldIndex.constFind(morphKey(segment));
-        if (found != oldIndex.constEnd()) {
-            const Segment& old = from[*found];
+    for (qsizetype i = 0; i < to.size(); ++i) {
+        const Segment& segment = to[i];
+        const qsizetype source = plan.sourceOfNew[i];
+        if (source >= 0) {
+            const Segment& old = from[source];
             out.append({segment, old.start + p * (segment.start - old.start),
                         old.end + p * (segment.end - old.end),
                         old.band.inner + p * (segment.band.inner - old.band.inner),
@@ -63,6 +79,11 @@ QList<SectorDraw> drawList(const QList<Segment>& from, const QList<Segment>& to,
         }
     }
     return out;
+}
+
+QList<SectorDraw> drawList(const QList<Segment>& from, const QList<Segment>& to, double progress)
+{
+    return drawList(from, to, plan(from, to), progress);
 }
 
 } // namespace SunburstMorph

@@ -2,6 +2,7 @@
 
 #include "SectorDraw.h"
 #include "Segment.h"
+#include "SunburstMorphPlan.h"
 
 #include <QList>
 #include <QString>
@@ -20,8 +21,15 @@ constexpr double liveThreshold = 0.98;
 // or a rule's sectors at two levels, match.
 QString morphKey(const Segment& segment);
 
+// How `from` and `to` pair up: a new sector moves from the first old one with its key.
+SunburstMorphPlan plan(const QList<Segment>& from, const QList<Segment>& to);
+
 // The sectors to draw, in order, for `progress` (clamped to [0, 1]) from the set `from` to the set
-// `to`. At progress 1, or without an old set, every segment of `to` as it is.
+// `to`, paired by `plan` (made from the same two sets): first the old-only ones, then those of `to`.
+// At progress 1, or without an old set, every segment of `to` as it is.
+QList<SectorDraw> drawList(const QList<Segment>& from, const QList<Segment>& to,
+                           const SunburstMorphPlan& plan, double progress);
+// The same with the plan made for this call.
 QList<SectorDraw> drawList(const QList<Segment>& from, const QList<Segment>& to, double progress);
 
 } // namespace SunburstMorph

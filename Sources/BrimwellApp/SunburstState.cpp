@@ -4,7 +4,6 @@
 #include "AppText.h"
 #include "Formatting.h"
 #include "ModelBinding.h"
-#include "MorphCanvas.h"
 #include "SpringCurve.h"
 #include "SunburstInteraction.h"
 #include "SunburstSegments.h"
@@ -52,6 +51,11 @@ int SunburstState::morphDurationMs()
     return int(std::lround(morphSpring().settlingDuration() * 1000));
 }
 
+AppModel* SunburstState::model() const
+{
+    return m_model;
+}
+
 void SunburstState::setModel(AppModel* model)
 {
     // Its own connections follow below.
@@ -61,13 +65,15 @@ void SunburstState::setModel(AppModel* model)
     m_morphFrom.clear();
     m_morphProgress = 1;
     if (m_model) {
-        m_shownRoute = m_model->route();
+        // One signal per change of what the sets are made of (the derived signals that come with
+        // these, such as visibleGroupsChanged, would only repeat the work; expanding a group changes
+        // no set).
         for (auto signal : {&AppModel::resultsChanged, &AppModel::selectedEntryIDsChanged,
-                            &AppModel::visibleGroupsChanged, &AppModel::showEmptyRulesChanged})
+                            &AppModel::showEmptyRulesChanged})
             connect(m_model, signal, this, &SunburstState::refreshSegments);
         connect(m_model, &AppModel::routeChanged, this, &SunburstState::routeChanged);
-        for (auto signal : {&AppModel::isBusyChanged, &AppModel::totalsChanged,
-                            &AppModel::selectionTotalsChanged, &AppModel::scannedRuleCountChanged,
+        // The totals change with the results and the selection.
+        for (auto signal : {&AppModel::isBusyChanged, &AppModel::scannedRuleCountChanged,
                             &AppModel::resultsChanged, &AppModel::selectedEntryIDsChanged})
             connect(m_model, signal, this, &SunburstState::centerChanged);
     }
@@ -87,16 +93,6 @@ void SunburstState::setViewSize(const QSizeF& size)
     emit viewSizeChanged();
     emit hoverChanged();
     emit labelScaleChanged();
-}
-
-QVariantList SunburstState::segmentsValue() const
-{
-    return MorphCanvas::variantsFromSegments(m_segments);
-}
-
-QVariantList SunburstState::morphFromValue() const
-{
-    return MorphCanvas::variantsFromSegments(m_morphFrom);
 }
 
 QList<Segment> SunburstState::segmentsFor(const Route& route) const
@@ -119,11 +115,10 @@ void SunburstState::refreshSegments()
 
 void SunburstState::routeChanged()
 {
-    const Route oldRoute = m_shownRoute;
-    m_shownRoute = m_model->route();
-    // The old level as the current model sees it; a morph under way starts again from there.
+    // The old level as the current model sees it (the set made at its last change); a morph under
+    // way starts again from there.
     m_morph.stop();
-    m_morphFrom = segmentsFor(oldRoute);
+    m_morphFrom = m_segments;
     emit morphFromChanged();
     setMorphProgress(0);
     refreshSegments();

@@ -28,9 +28,6 @@ class SunburstState : public QObject
     // The size of the chart area in points.
     Q_PROPERTY(QSizeF viewSize READ viewSize WRITE setViewSize NOTIFY viewSizeChanged)
 
-    // For MorphCanvas: lists of Segment.
-    Q_PROPERTY(QVariantList segments READ segmentsValue NOTIFY segmentsChanged)
-    Q_PROPERTY(QVariantList morphFrom READ morphFromValue NOTIFY morphFromChanged)
     Q_PROPERTY(double morphProgress READ morphProgress NOTIFY morphProgressChanged)
     // The hovered sector's id; empty when none.
     Q_PROPERTY(QString hoverID READ hoverIDText NOTIFY hoverChanged)
@@ -62,15 +59,16 @@ public:
 
     explicit SunburstState(QObject* parent = nullptr);
 
-    AppModel* model() const { return m_model; }
+    AppModel* model() const;
     void setModel(AppModel* model);
     QSizeF viewSize() const { return m_size; }
     void setViewSize(const QSizeF& size);
 
+    // The current set and the old one of the morph (MorphCanvas follows them through segmentsChanged
+    // and morphFromChanged): made once per change of the model's results, selection, empty-rule switch
+    // or route; hover and morph frames reuse them.
     const QList<Segment>& segments() const { return m_segments; }
     const QList<Segment>& morphFrom() const { return m_morphFrom; }
-    QVariantList segmentsValue() const;
-    QVariantList morphFromValue() const;
     double morphProgress() const { return m_morphProgress; }
     const std::optional<QString>& hoverID() const { return m_hoverID; }
     QString hoverIDText() const { return m_hoverID.value_or(QString()); }
@@ -126,6 +124,5 @@ private:
     std::optional<QString> m_hoverID;
     QPointF m_hoverLocation;
     double m_naturalWidth = 0;
-    Route m_shownRoute;
     QVariantAnimation m_morph;
 };

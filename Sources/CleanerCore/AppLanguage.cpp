@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 
 QString rawValue(AppLanguage language)
 {
@@ -55,7 +54,10 @@ AppLanguage resolvedFromPreferredLanguages(const QStringList& identifiers)
 {
     for (const QString& identifier : identifiers) {
         // The language code is the first subtag of the identifier ("zh" of "zh-Hant-TW").
-        const QString code = identifier.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0).toLower();
+        qsizetype end = 0;
+        while (end < identifier.size() && identifier.at(end) != u'-' && identifier.at(end) != u'_')
+            ++end;
+        const QString code = identifier.left(end).toLower();
         if (code.isEmpty())
             continue;
         if (code == QLatin1String("en"))

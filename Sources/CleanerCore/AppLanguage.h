@@ -17,5 +17,6 @@ size_t qHash(AppLanguage language, size_t seed = 0) noexcept;
 
 // Chinese or English, from a list of preferred language identifiers (first "en" or "zh" wins).
 AppLanguage resolvedFromPreferredLanguages(const QStringList& identifiers);
-// The same over the system's preferred languages (QLocale::uiLanguages()).
+// The same over the system's preferred languages (QLocale::uiLanguages()), read anew at each call;
+// the lookup of texts keeps the value it read (see Localization).
 AppLanguage resolvedFromSystem();

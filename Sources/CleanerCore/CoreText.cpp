@@ -9,5 +9,6 @@ StringBundle coreBundle()
 
 QString coreText(const QString& key)
 {
-    return Localization::lookup(Localization::bundle(coreBundle()), key);
+    static const StringBundle module = coreBundle();
+    return Localization::text(module, key);
 }

@@ -1,8 +1,11 @@
 #include "Localization.h"
 
-#include <QFile>
+#include "SystemLocaleWatch.h"
+
+#include <QCoreApplication>
 #include <QHash>
 #include <QTranslator>
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -10,11 +13,15 @@ namespace {
 constexpr const char* settingsOrganization = "Brimwell";
 constexpr const char* settingsApplication = "Brimwell";
 
+// The choice and the system's languages: written under the lock, read without it once known.
 struct LanguageStorage
 {
     std::mutex lock;
-    bool loaded = false;
-    AppLanguage value = AppLanguage::system;
+    std::atomic<bool> loaded = false;
+    std::atomic<AppLanguage> value = AppLanguage::system;
+    std::atomic<bool> systemRead = false;
+    std::atomic<AppLanguage> systemValue = AppLanguage::chinese;
+    std::function<QStringList()> systemReader;
 };
 
 LanguageStorage& storage()
@@ -26,32 +33,91 @@ LanguageStorage& storage()
 // Must be called with the storage lock held.
 void loadIfNeeded(LanguageStorage& store)
 {
-    if (store.loaded)
+    if (store.loaded.load())
         return;
-    store.value = Localization::languageFromStoredValue(
-        Localization::userDefaults()->value(QLatin1String(Localization::languageSettingKey)));
-    store.loaded = true;
+    store.value.store(Localization::languageFromStoredValue(
+        Localization::userDefaults()->value(QLatin1String(Localization::languageSettingKey))));
+    store.loaded.store(true);
 }
 
-// Loaded tables, by file. A table is read once and then only read from.
+// Must be called with the storage lock held.
+void readSystemLanguages(LanguageStorage& store)
+{
+    store.systemValue.store(store.systemReader ? resolvedFromPreferredLanguages(store.systemReader())
+                                               : resolvedFromSystem());
+    store.systemRead.store(true);
+}
+
+AppLanguage systemLanguage()
+{
+    LanguageStorage& store = storage();
+    if (!store.systemRead.load()) {
+        std::lock_guard guard(store.lock);
+        if (!store.systemRead.load())
+            readSystemLanguages(store);
+    }
+    return store.systemValue.load();
+}
+
+// A compiled table with the texts looked up in it so far. Only used under the cache's lock.
+struct Table
+{
+    // The most texts kept per table; further ones are looked up in the table every time.
+    static constexpr qsizetype keptTexts = 8192;
+
+    std::unique_ptr<QTranslator> translator;
+    QByteArray context;
+    QHash<QString, QString> texts;
+
+    QString translate(const QString& key)
+    {
+        const auto kept = texts.constFind(key);
+        if (kept != texts.constEnd())
+            return *kept;
+        const QString translated = translator->translate(context.constData(), key.toUtf8().constData());
+        const QString result = translated.isEmpty() ? key : translated;
+        if (texts.size() < keptTexts)
+            texts.insert(key, result);
+        return result;
+    }
+};
+
+// Loaded tables by bundle (a bundle whose table is missing or unreadable maps to none). A table is
+// read once.
 struct TableCache
 {
     std::mutex lock;
-    QHash<QString, std::shared_ptr<QTranslator>> tables;
+    QHash<StringBundle, std::shared_ptr<Table>> tables;
+
+    // Must be called with the lock held. None for the module bundle itself.
+    Table* find(const StringBundle& bundle)
+    {
+        if (bundle.language.isEmpty())
+            return nullptr;
+        auto found = tables.constFind(bundle);
+        if (found == tables.constEnd()) {
+            auto table = std::make_shared<Table>();
+            table->translator = std::make_unique<QTranslator>();
+            table->context = bundle.module.toUtf8();
+            if (!table->translator->load(bundle.tablePath()))
+                table.reset();
+            found = tables.insert(bundle, table);
+        }
+        return found->get();
+    }
 };
 
-std::shared_ptr<QTranslator> table(const QString& path)
+TableCache& tableCache()
 {
     static TableCache cache;
-    std::lock_guard guard(cache.lock);
-    auto found = cache.tables.constFind(path);
-    if (found != cache.tables.constEnd())
-        return *found;
-    auto translator = std::make_shared<QTranslator>();
-    if (!translator->load(path))
-        translator.reset();
-    cache.tables.insert(path, translator);
-    return translator;
+    return cache;
+}
+
+StringBundle withLanguage(const StringBundle& module, AppLanguage language)
+{
+    StringBundle sub = module;
+    sub.language = rawValue(language);
+    return sub;
 }
 
 } // namespace
@@ -78,9 +144,11 @@ AppLanguage languageFromStoredValue(const QVariant& value)
 AppLanguage language()
 {
     LanguageStorage& store = storage();
-    std::lock_guard guard(store.lock);
-    loadIfNeeded(store);
-    return store.value;
+    if (!store.loaded.load()) {
+        std::lock_guard guard(store.lock);
+        loadIfNeeded(store);
+    }
+    return store.value.load();
 }
 
 void setLanguage(AppLanguage language)
@@ -88,8 +156,8 @@ void setLanguage(AppLanguage language)
     LanguageStorage& store = storage();
     {
         std::lock_guard guard(store.lock);
-        store.loaded = true;
-        store.value = language;
+        store.value.store(language);
+        store.loaded.store(true);
     }
     auto settings = userDefaults();
     switch (language) {
@@ -108,36 +176,57 @@ void reloadFromSettings()
 {
     LanguageStorage& store = storage();
     std::lock_guard guard(store.lock);
-    store.loaded = false;
+    store.loaded.store(false);
     loadIfNeeded(store);
 }
 
 AppLanguage effectiveLanguage()
 {
     const AppLanguage chosen = language();
-    return chosen == AppLanguage::system ? resolvedFromSystem() : chosen;
+    return chosen == AppLanguage::system ? systemLanguage() : chosen;
+}
+
+void systemLocaleChanged()
+{
+    LanguageStorage& store = storage();
+    std::lock_guard guard(store.lock);
+    readSystemLanguages(store);
+}
+
+void watchSystemLocale(QCoreApplication* application)
+{
+    if (!application || application->findChild<SystemLocaleWatch*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    application->installEventFilter(new SystemLocaleWatch(application));
+}
+
+void setSystemLanguagesReaderForTesting(std::function<QStringList()> reader)
+{
+    LanguageStorage& store = storage();
+    std::lock_guard guard(store.lock);
+    store.systemReader = std::move(reader);
+    readSystemLanguages(store);
 }
 
 StringBundle bundle(const StringBundle& module)
 {
-    StringBundle sub = module;
-    sub.language = rawValue(effectiveLanguage());
-    if (!QFile::exists(sub.tablePath()) || !table(sub.tablePath()))
-        return module;
-    return sub;
+    const StringBundle sub = withLanguage(module, effectiveLanguage());
+    TableCache& cache = tableCache();
+    std::lock_guard guard(cache.lock);
+    return cache.find(sub) ? sub : module;
 }
 
 QString lookup(const StringBundle& bundle, const QString& key)
 {
-    const QString path = bundle.tablePath();
-    if (path.isEmpty())
-        return key;
-    const std::shared_ptr<QTranslator> translator = table(path);
-    if (!translator)
-        return key;
-    const QByteArray source = key.toUtf8();
-    const QString translated = translator->translate(bundle.module.toUtf8().constData(), source.constData());
-    return translated.isEmpty() ? key : translated;
+    TableCache& cache = tableCache();
+    std::lock_guard guard(cache.lock);
+    Table* table = cache.find(bundle);
+    return table ? table->translate(key) : key;
+}
+
+QString text(const StringBundle& module, const QString& key)
+{
+    return lookup(withLanguage(module, effectiveLanguage()), key);
 }
 
 QString fill(const QString& format, const QStringList& arguments)

@@ -5,10 +5,17 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
-// The process-wide choice of language and the lookup of every user-visible text.
+class QCoreApplication;
+
+// The process-wide choice of language and the lookup of every user-visible text. Safe to call from
+// any thread. The system's preferred languages are read once, on first need, and again only when
+// the core is told that the system's locale changed (`systemLocaleChanged`, which the application's
+// `QEvent::LocaleChange` triggers once `watchSystemLocale` is installed).
 namespace Localization {
 
 // The settings key of the language choice.
@@ -21,8 +28,17 @@ std::unique_ptr<QSettings> userDefaults();
 AppLanguage language();
 // Stores the choice, then updates the user setting outside the lock ("zh-Hans", "en", or removed).
 void setLanguage(AppLanguage language);
-// The chosen language, with `system` resolved from the system's preferred languages.
+// The chosen language, with `system` resolved from the system's preferred languages as last read.
 AppLanguage effectiveLanguage();
+
+// Reads the system's preferred languages again (after a change of the system's locale).
+void systemLocaleChanged();
+// Installs on `application` (once per application) a filter that calls `systemLocaleChanged` for
+// every `QEvent::LocaleChange` the application receives. Call on the application's thread.
+void watchSystemLocale(QCoreApplication* application);
+// Tests: where the system's preferred languages are read from (QLocale::system().uiLanguages()
+// without one); they are read again at once.
+void setSystemLanguagesReaderForTesting(std::function<QStringList()> reader);
 
 // How a stored setting value reads: "zh-Hans" and "en" pick a language, anything else is `system`.
 AppLanguage languageFromStoredValue(const QVariant& value);
@@ -34,6 +50,9 @@ void reloadFromSettings();
 StringBundle bundle(const StringBundle& module);
 // `key` looked up in the table of `bundle`; the key itself when missing.
 QString lookup(const StringBundle& bundle, const QString& key);
+// `key` in the effective language: the same as lookup(bundle(module), key). Tables and the texts
+// found in them are kept, so a repeated lookup costs a few hash lookups under one lock.
+QString text(const StringBundle& module, const QString& key);
 
 // Fills the "%lld" and "%@" placeholders of a format text with `arguments`, in order.
 QString fill(const QString& format, const QStringList& arguments);

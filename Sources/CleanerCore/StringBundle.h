@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 
 // A module's string tables: compiled tables named "<module>_<language>.qm" in `directory`.
@@ -15,3 +16,6 @@ struct StringBundle
 
     bool operator==(const StringBundle&) const = default;
 };
+
+// Hashes all three parts.
+size_t qHash(const StringBundle& bundle, size_t seed = 0) noexcept;

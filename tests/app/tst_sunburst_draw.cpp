@@ -70,6 +70,18 @@ QImage render(const QList<Segment>& from, const QList<Segment>& to, double progr
     return image;
 }
 
+// The same frame drawn from its draw list, with glow layers kept in `glows` between frames.
+QImage renderWithGlows(SunburstGlowCache& glows, const QList<Segment>& to,
+                       const std::optional<QString>& hoverID, bool light)
+{
+    QImage image(canvasSide, canvasSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    SunburstDraw::paintFrame(painter, QSizeF(canvasSide, canvasSide), SunburstMorph::drawList({}, to, 1), 1,
+                             hoverID, light, &glows);
+    return image;
+}
+
 // The pixel at distance `radius` (points) from the centre at `angle`.
 QColor pixelAt(const QImage& image, double radius, double angle)
 {
@@ -441,6 +453,51 @@ private slots:
         // The new sector (band 60–120 points) grows from its middle: half its sweep at half opacity.
         QCOMPARE(pixelAt(image, 80, 0.0).alpha(), 127);
         QCOMPARE(pixelAt(image, 80, 0.08).alpha(), 0);
+    }
+
+    // Frames that change only the hovered sector reuse the other glow layers; each frame still looks
+    // exactly as one drawn from scratch, and layers of sectors no longer raised go away.
+    void keptGlowsDrawAsFresh_data()
+    {
+        QTest::addColumn<bool>("light");
+        QTest::newRow("light") << true;
+        QTest::newRow("dark") << false;
+    }
+    void keptGlowsDrawAsFresh()
+    {
+        QFETCH(bool, light);
+        const QList<Segment> to{makeSegment("a", -2, -1, 0.3, 0.6, 0.1, 1, true),
+                                makeSegment("b", -1, 0.5, 0.3, 0.7, 0.4, 1, false),
+                                makeSegment("deco:/c", 0.5, 2, 0.6, 0.9, 0.7, 2, true)};
+        QList<Segment> bSelected = to;
+        bSelected[1].active = true;
+        struct Frame
+        {
+            QList<Segment> to;
+            std::optional<QString> hover;
+            qsizetype layers;
+        };
+        // Raised: the selected sectors and the hovered one. A selected sector keeps its colour when
+        // hovered; "b" hovered, then selected, stands out the same way in another colour.
+        const QList<Frame> frames{{to, std::nullopt, 2},
+                                  {to, QStringLiteral("b"), 3},
+                                  {bSelected, QStringLiteral("b"), 3},
+                                  {to, QStringLiteral("a"), 2},
+                                  {to, QStringLiteral("deco:/c"), 2},
+                                  {to, std::nullopt, 2},
+                                  {to, QStringLiteral("b"), 3}};
+        SunburstGlowCache glows;
+        for (qsizetype i = 0; i < frames.size(); ++i) {
+            const Frame& frame = frames.at(i);
+            const QImage kept = renderWithGlows(glows, frame.to, frame.hover, light);
+            QVERIFY2(kept == render({}, frame.to, 1, frame.hover, light), qPrintable(QString::number(i)));
+            QCOMPARE(glows.size(), frame.layers);
+        }
+        // A frame with nothing raised keeps no layer.
+        const QList<Segment> plain{makeSegment("b", -1, 0.5, 0.3, 0.7, 0.4, 1, false)};
+        QVERIFY(renderWithGlows(glows, plain, std::nullopt, light) ==
+                render({}, plain, 1, std::nullopt, light));
+        QCOMPARE(glows.size(), 0);
     }
 
     void tinyCanvasDrawsNothing()

@@ -4,6 +4,10 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 class TestLocalization : public QObject
 {
     Q_OBJECT
@@ -21,8 +25,25 @@ class TestLocalization : public QObject
         settings->sync();
     }
 
+    static void sendLocaleChange()
+    {
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    }
+
+    static QString expectedSystemText(AppLanguage language)
+    {
+        return language == AppLanguage::english ? QStringLiteral("System") : QString::fromUtf8("跟随系统");
+    }
+
 private slots:
-    void cleanup() { Localization::setLanguage(AppLanguage::system); }
+    void initTestCase() { Localization::watchSystemLocale(QCoreApplication::instance()); }
+
+    void cleanup()
+    {
+        Localization::setSystemLanguagesReaderForTesting({});
+        Localization::setLanguage(AppLanguage::system);
+    }
 
     void rawValues_data()
     {
@@ -141,6 +162,121 @@ private slots:
         const AppLanguage effective = Localization::effectiveLanguage();
         QCOMPARE(effective, chosen == AppLanguage::system ? resolvedFromSystem() : chosen);
         QVERIFY(effective != AppLanguage::system);
+    }
+
+    void followsSystemLocaleChange_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<AppLanguage>("expectedBefore");
+        QTest::addColumn<AppLanguage>("expectedAfter");
+        QTest::newRow("chinese to english")
+            << QStringList{"zh-Hans-CN", "en-US"} << QStringList{"en-US", "zh-Hans-CN"}
+            << AppLanguage::chinese << AppLanguage::english;
+        QTest::newRow("english to traditional chinese")
+            << QStringList{"en-GB"} << QStringList{"zh-Hant-TW", "en"} << AppLanguage::english
+            << AppLanguage::chinese;
+        QTest::newRow("english to neither") << QStringList{"fr-FR", "en"} << QStringList{"de-DE"}
+                                            << AppLanguage::english << AppLanguage::chinese;
+    }
+    void followsSystemLocaleChange()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(AppLanguage, expectedBefore);
+        QFETCH(AppLanguage, expectedAfter);
+        QStringList system = before;
+        int reads = 0;
+        Localization::setSystemLanguagesReaderForTesting([&] {
+            ++reads;
+            return system;
+        });
+        Localization::setLanguage(AppLanguage::system);
+        QCOMPARE(Localization::effectiveLanguage(), expectedBefore);
+        QCOMPARE(coreText(QString::fromUtf8("跟随系统")), expectedSystemText(expectedBefore));
+
+        // The system's languages change; until the application hears of it, texts stay as they were
+        // and the system is not asked again, however many texts are looked up.
+        system = after;
+        for (int i = 0; i < 100; ++i)
+            QCOMPARE(coreText(QString::fromUtf8("跟随系统")), expectedSystemText(expectedBefore));
+        QCOMPARE(Localization::effectiveLanguage(), expectedBefore);
+        QCOMPARE(reads, 1);
+
+        sendLocaleChange();
+        QCOMPARE(reads, 2);
+        QCOMPARE(Localization::effectiveLanguage(), expectedAfter);
+        QCOMPARE(coreText(QString::fromUtf8("跟随系统")), expectedSystemText(expectedAfter));
+        QCOMPARE(reads, 2);
+
+        // A language of its own still wins over the system's.
+        const AppLanguage chosen =
+            expectedAfter == AppLanguage::english ? AppLanguage::chinese : AppLanguage::english;
+        Localization::setLanguage(chosen);
+        QCOMPARE(Localization::effectiveLanguage(), chosen);
+        QCOMPARE(coreText(QString::fromUtf8("跟随系统")), expectedSystemText(chosen));
+        Localization::setSystemLanguagesReaderForTesting({});
+    }
+
+    void otherEventsDoNotReadTheSystem()
+    {
+        int reads = 0;
+        Localization::setSystemLanguagesReaderForTesting([&] {
+            ++reads;
+            return QStringList{"en"};
+        });
+        for (const QEvent::Type type : {QEvent::LanguageChange, QEvent::Timer, QEvent::User}) {
+            QEvent event(type);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+        }
+        QCOMPARE(reads, 1);
+        // A second watch on the same application adds no second read per change.
+        Localization::watchSystemLocale(QCoreApplication::instance());
+        sendLocaleChange();
+        QCOMPARE(reads, 2);
+        Localization::setSystemLanguagesReaderForTesting({});
+    }
+
+    // Background jobs look texts up while the system's languages change: every text is one of the
+    // two languages' forms of its key, whatever interleaving the threads see.
+    void lookupsFromManyThreadsDuringChanges()
+    {
+        const QList<QPair<QString, QString>> texts{
+            {QString::fromUtf8("跟随系统"), QStringLiteral("System")},
+            {QString::fromUtf8("启动磁盘"), QStringLiteral("Startup Disk")},
+            {QString::fromUtf8("今天"), QStringLiteral("Today")},
+            {QString::fromUtf8("没有这个键"), QString::fromUtf8("没有这个键")},
+        };
+        std::atomic<bool> english = false;
+        Localization::setSystemLanguagesReaderForTesting(
+            [&] { return english.load() ? QStringList{"en-US"} : QStringList{"zh-Hans"}; });
+        std::atomic<bool> running = true;
+        std::atomic<int> wrong = 0;
+        std::atomic<int> looked = 0;
+        std::vector<std::thread> workers;
+        for (int t = 0; t < 4; ++t) {
+            workers.emplace_back([&, t] {
+                for (int i = 0; running.load() || i < 500; ++i) {
+                    const auto& [key, translated] = texts.at((i + t) % texts.size());
+                    const QString found = coreText(key);
+                    if (found != key && found != translated)
+                        ++wrong;
+                    ++looked;
+                }
+            });
+        }
+        for (int change = 0; change < 200; ++change) {
+            english.store(change % 2 == 0);
+            sendLocaleChange();
+        }
+        running.store(false);
+        for (std::thread& worker : workers)
+            worker.join();
+        QCOMPARE(wrong.load(), 0);
+        QVERIFY(looked.load() >= 2000);
+        // The last change (to "zh-Hans") holds.
+        QCOMPARE(Localization::effectiveLanguage(), AppLanguage::chinese);
+        Localization::setSystemLanguagesReaderForTesting({});
     }
 
     void coreBundleFollowsLanguage()

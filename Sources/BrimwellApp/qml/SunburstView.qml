@@ -23,9 +23,8 @@ Item {
         id: canvas
         objectName: "morphCanvas"
         anchors.fill: parent
+        chart: root.chartState
         progress: chart.morphProgress
-        from: chart.morphFrom
-        to: chart.segments
         hoverID: chart.hoverID
         light: !Theme.dark
     }

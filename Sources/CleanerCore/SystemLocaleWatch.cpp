@@ -1,0 +1,12 @@
+#include "SystemLocaleWatch.h"
+
+#include "Localization.h"
+
+#include <QEvent>
+
+bool SystemLocaleWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        Localization::systemLocaleChanged();
+    return QObject::eventFilter(watched, event);
+}
