@@ -39,9 +39,10 @@ bool shown(QQuickItem* item)
     return item && item->isVisible() && item->opacity() == 1.0;
 }
 
+// A group or card that is not in its list has no item at all.
 bool hidden(QQuickItem* item)
 {
-    return item && !item->isVisible();
+    return !item || !item->isVisible();
 }
 
 QString text(QQuickItem* item)
@@ -340,24 +341,24 @@ private slots:
         auto* presenter =
             view.item(QStringLiteral("panelUnderTest"))->property("presenter").value<QObject*>();
         QVERIFY(presenter);
-        QQuickItem* system = view.item(QStringLiteral("group.sys"));
-        QVERIFY(hidden(system));
+        auto system = [&] { return view.item(QStringLiteral("group.sys")); };
+        auto zeroCard = [&] { return view.item(QStringLiteral("ruleCard.xcode.archives")); };
+        QVERIFY(hidden(system()));
         model.toggleExpansion(CleanRule::Category::xcode);
-        QQuickItem* zeroCard = view.item(QStringLiteral("ruleCard.xcode.archives"));
-        QTRY_VERIFY(hidden(zeroCard));
+        QTRY_VERIFY(hidden(zeroCard()));
 
         QSignalSpy springing(presenter, SIGNAL(springingChanged()));
         model.setShowEmptyRules(true);
         QCOMPARE(springing.count(), 2);
         QVERIFY(!presenter->property("springing").toBool());
-        QTRY_VERIFY(shown(system));
-        QTRY_VERIFY(shown(zeroCard));
+        QTRY_VERIFY(shown(system()));
+        QTRY_VERIFY(shown(zeroCard()));
         QCOMPARE(text(findItem(view.item(QStringLiteral("groupHeader.sys")), QStringLiteral("groupCount"))),
                  QStringLiteral("2 项"));
 
         model.setShowEmptyRules(false);
-        QTRY_VERIFY(hidden(system));
-        QTRY_VERIFY(hidden(zeroCard));
+        QTRY_VERIFY(hidden(system()));
+        QTRY_VERIFY(hidden(zeroCard()));
         QVERIFY(shown(view.item(QStringLiteral("ruleCard.") + derivedData)));
     }
 };
