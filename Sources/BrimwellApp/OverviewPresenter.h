@@ -48,35 +48,6 @@ class OverviewPresenter : public QObject
     Q_PROPERTY(bool springing READ springing NOTIFY springingChanged)
 
 public:
-    enum GroupRole {
-        groupCategory,
-        groupName,
-        groupCountText,
-        groupSummary,
-        groupCollapsed,
-        groupTotal,
-        groupDotLight,
-        groupDotDark,
-        groupRuleCount,
-        groupCards,
-    };
-    enum CardRole {
-        cardRuleID,
-        cardName,
-        cardSafety,
-        cardShowsBadge,
-        cardToolTip,
-        cardTotal,
-        cardSizeText,
-        cardDimSize,
-        cardLook,
-        cardSymbol,
-        cardCheckEnabled,
-        cardCheckToolTip,
-        cardSelected,
-        cardStyleColor,
-    };
-
     explicit OverviewPresenter(QObject* parent = nullptr);
 
     AppModel* model() const { return m_model; }

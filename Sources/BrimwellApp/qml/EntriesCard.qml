@@ -4,7 +4,8 @@ import Brimwell
 
 // The list of a rule's entries: one row per shown entry, the expand or collapse button of a long
 // list, the footnote on entries it does not list, and the confirmation of a single entry's removal.
-// Collapsing scrolls the page back to the card's top ("entries-card-top").
+// Collapsing scrolls the page back to the card's top ("entries-card-top"). The rows are a Repeater
+// over the presenter's entry list, so a change touches only the rows it concerns.
 Rectangle {
     id: card
     required property RulePagePresenter presenter
@@ -12,6 +13,8 @@ Rectangle {
     property Flickable flickable: null
     readonly property string scrollID: "entries-card-top"
     readonly property var cardEnd: presenter.cardEnd
+    // The page's values the rows share.
+    readonly property var page: presenter.page
     property bool springing: false
 
     objectName: "entriesCard"
@@ -51,19 +54,33 @@ Rectangle {
         width: parent.width
 
         Repeater {
-            model: card.presenter.rowCount
+            model: card.presenter.entries
             delegate: Column {
                 id: rowBlock
-                required property int index
+                required property string entryID
+                required property string name
+                required property string sizeText
+                required property real fraction
+                required property bool selected
+                required property string deleteToolTip
+                required property bool last
                 width: column.width
                 DetailEntryRow {
                     width: parent.width
                     presenter: card.presenter
-                    index: rowBlock.index
+                    entryID: rowBlock.entryID
+                    name: rowBlock.name
+                    sizeText: rowBlock.sizeText
+                    fraction: rowBlock.fraction
+                    selected: rowBlock.selected
+                    deleteToolTip: rowBlock.deleteToolTip
+                    checkStyle: card.page.reportOnly === true ? "dot" : "check"
+                    barColor: Theme.system(card.page.styleColor || "blue")
+                    showsDelete: card.page.deletesEntries === true
                 }
                 CardDivider {
                     width: parent.width
-                    visible: rowBlock.index < card.presenter.rowCount - 1
+                    visible: !rowBlock.last
                 }
             }
         }
@@ -114,7 +131,7 @@ Rectangle {
         objectName: "entryDeleteDialog"
         shown: card.presenter.hasPendingEntry
         titleText: card.presenter.pendingEntryTitle
-        message: card.presenter.page.entryDeleteMessage || ""
+        message: card.page.entryDeleteMessage || ""
         onConfirmed: card.presenter.confirmEntryDelete()
         onDismissed: card.presenter.cancelEntryDelete()
     }
