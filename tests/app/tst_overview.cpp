@@ -190,9 +190,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(view.window()));
         model.toggleExpansion(result.rule.category);
 
+        // A group builds its cards when it opens.
+        QTRY_VERIFY(shown(view.item(QStringLiteral("ruleCard.") + ruleID)));
         QQuickItem* card = view.item(QStringLiteral("ruleCard.") + ruleID);
-        QVERIFY(card);
-        QTRY_VERIFY(shown(card));
         QQuickItem* box = findItem(card, QStringLiteral("checkbox"));
         QVERIFY(box);
         QCOMPARE(box->property("look").toString(), look);
@@ -230,8 +230,8 @@ private slots:
         OverviewHarness::Window view(&model);
         QVERIFY(QTest::qWaitForWindowExposed(view.window()));
         model.toggleExpansion(CleanRule::Category::xcode);
+        QTRY_VERIFY(shown(view.item(QStringLiteral("ruleCard.") + derivedData)));
         QQuickItem* card = view.item(QStringLiteral("ruleCard.") + derivedData);
-        QTRY_VERIFY(shown(card));
         QTRY_VERIFY(shown(view.item(QStringLiteral("cards.xcode"))));
 
         view.click(findItem(card, QStringLiteral("checkbox")));
@@ -251,8 +251,8 @@ private slots:
         // A disabled box does nothing, not even open the page.
         model.showOverview(false);
         model.toggleExpansion(CleanRule::Category::tool);
+        QTRY_VERIFY(shown(view.item(QStringLiteral("ruleCard.") + docker)));
         QQuickItem* dockerCard = view.item(QStringLiteral("ruleCard.") + docker);
-        QTRY_VERIFY(shown(dockerCard));
         QTRY_VERIFY(shown(view.item(QStringLiteral("cards.tool"))));
         view.click(findItem(dockerCard, QStringLiteral("checkbox")));
         QVERIFY(model.selectedEntryIDs().isEmpty());

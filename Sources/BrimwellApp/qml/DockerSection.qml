@@ -36,7 +36,8 @@ Column {
     }
 
     Repeater {
-        model: presenterObject.sections
+        // The sections are built while the Docker part shows.
+        model: section.visible ? presenterObject.sections : null
         delegate: DockerInventorySection {
             id: inventory
             width: section.width

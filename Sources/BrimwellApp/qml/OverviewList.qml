@@ -174,7 +174,8 @@ ListView {
                     interactive: false
                     spacing: 6
                     reuseItems: false
-                    model: block.cards
+                    // The cards are built while the group shows them.
+                    model: cardsArea.visible ? block.cards : null
                     delegate: RuleCard {
                         width: cardList.width
                         appModel: list.appModel

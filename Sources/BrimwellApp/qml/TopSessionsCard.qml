@@ -98,7 +98,8 @@ Column {
                 topPadding: 8
 
                 Repeater {
-                    model: presenterObject.rows
+                    // The rows are built while the card shows.
+                    model: root.visible ? presenterObject.rows : null
                     delegate: Column {
                         id: block
                         required property string path

@@ -64,7 +64,8 @@ Column {
         visible: presenterObject.state === "list"
         spacing: 8
         Repeater {
-            model: presenterObject.summary
+            // The chips and cards are built while the section shows.
+            model: root.visible ? presenterObject.summary : null
             delegate: Rectangle {
                 id: chip
                 required property string text
@@ -88,7 +89,7 @@ Column {
     }
 
     Repeater {
-        model: presenterObject.groups
+        model: root.visible ? presenterObject.groups : null
         delegate: WorktreeRepoCard {
             width: root.width
             barColor: Theme.system(presenterObject.barColor)
