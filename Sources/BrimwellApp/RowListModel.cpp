@@ -4,15 +4,31 @@
 
 namespace {
 
-// Tells apart keys that occur more than once: the second "a" becomes "a" U+001F "2", and so on.
+// Tells apart keys that occur more than once: the second "a" becomes "a" U+001F "2" (or the next
+// count that no other row uses), and so on.
 void makeKeysUnique(QList<RowListModel::Row>& rows)
 {
+    QSet<QString> used;
+    used.reserve(rows.size());
+    bool repeated = false;
+    for (const RowListModel::Row& row : std::as_const(rows)) {
+        if (used.contains(row.key))
+            repeated = true;
+        used.insert(row.key);
+    }
+    if (!repeated)
+        return;
     QHash<QString, int> seen;
-    seen.reserve(rows.size());
     for (RowListModel::Row& row : rows) {
         int& count = seen[row.key];
-        if (++count > 1)
-            row.key += QChar(0x1F) + QString::number(count);
+        if (++count == 1)
+            continue;
+        QString key;
+        do
+            key = row.key + QChar(0x1F) + QString::number(count++);
+        while (used.contains(key));
+        used.insert(key);
+        row.key = key;
     }
 }
 
