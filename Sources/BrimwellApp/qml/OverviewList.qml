@@ -170,7 +170,8 @@ ListView {
                     id: cardList
                     objectName: "cardList." + block.category
                     width: parent.width
-                    height: cardsArea.fullHeight
+                    // While the area shrinks in the spring, the cards that leave stay in view.
+                    height: Math.max(cardsArea.height, cardsArea.fullHeight)
                     interactive: false
                     spacing: 6
                     reuseItems: false
