@@ -1,5 +1,7 @@
 #include "AppModelFixture.h"
+#include "ModelWatch.h"
 #include "RulePageHarness.h"
+#include "RulePagePresenter.h"
 
 #include "AppDelegate.h"
 #include "AppLanguage.h"
@@ -68,6 +70,12 @@ qsizetype rowCount(const RulePageHarness::Window& view)
     if (QQuickItem* card = view.item(QStringLiteral("entriesCard")))
         walk(card);
     return count;
+}
+
+RulePagePresenter* presenterOf(const RulePageHarness::Window& view)
+{
+    return qobject_cast<RulePagePresenter*>(
+        view.item(QStringLiteral("pageUnderTest"))->property("presenter").value<QObject*>());
 }
 
 QString derivedPath(const TestSupport::TemporaryHome& home, int index)
@@ -187,6 +195,9 @@ private slots:
         RulePageHarness::Window view(m_model.get(), derivedData);
         QVERIFY(QTest::qWaitForWindowExposed(view.window()));
         QCOMPARE(rowCount(view), 10);
+        RulePagePresenter* presenter = presenterOf(view);
+        QVERIFY(presenter);
+        ModelWatch watch(presenter);
         QQuickItem* expand = view.item(QStringLiteral("expandButton"));
         QVERIFY(shown(expand));
         QVERIFY(!shown(view.item(QStringLiteral("collapseButton"))));
@@ -196,6 +207,8 @@ private slots:
 
         view.click(expand);
         QTRY_COMPARE(rowCount(view), 16);
+        // The rows shown stay; the six others come after them.
+        QCOMPARE(watch.take(presenter->entries()), (QStringList{"insert 10-15", "change 9 last"}));
         QQuickItem* collapse = view.item(QStringLiteral("collapseButton"));
         QVERIFY(shown(collapse));
         QVERIFY(!shown(expand));
@@ -214,6 +227,7 @@ private slots:
         const qreal bottom = contentHeight() - scroll->height();
         view.click(collapse);
         QTRY_COMPARE(rowCount(view), 10);
+        QCOMPARE(watch.take(presenter->entries()), (QStringList{"remove 10-15", "change 9 last"}));
         const qreal cardTop = card->mapToItem(content, QPointF(0, 0)).y();
         QVERIFY(cardTop > 0);
         QVERIFY(qAbs(scroll->property("contentY").toReal() - std::min(cardTop, bottom)) <= 1);
@@ -266,8 +280,13 @@ private slots:
         QCOMPARE(text(findItem(bar, QStringLiteral("selectionText"))),
                  QStringLiteral("已选 0/16 项 · ") + Formatting::bytes(0));
 
+        RulePagePresenter* presenter = presenterOf(view);
+        QVERIFY(presenter);
+        ModelWatch watch(presenter);
         view.click(findItem(row, QStringLiteral("rowName")));
         QVERIFY(m_model->selectedEntryIDs().contains(first));
+        // Only the pressed row changes, and only its selection.
+        QCOMPARE(watch.take(presenter->entries()), QStringList{"change 0 selected"});
         QTRY_COMPARE(findItem(row, QStringLiteral("checkCircle"))->property("symbol").toString(),
                      QStringLiteral("checkmark.circle.fill"));
         QCOMPARE(text(findItem(bar, QStringLiteral("selectionText"))),
@@ -276,6 +295,10 @@ private slots:
         view.click(selectAll);
         QCOMPARE(m_model->selection(resultOf(*m_model, derivedData)), RuleSelection::all);
         QTRY_COMPARE(text(selectAll), QStringLiteral("取消全选"));
+        QStringList others;
+        for (int index = 1; index < 10; ++index)
+            others.append(QStringLiteral("change %1 selected").arg(index));
+        QCOMPARE(watch.take(presenter->entries()), others);
         view.click(selectAll);
         QCOMPARE(m_model->selection(resultOf(*m_model, derivedData)), RuleSelection::none);
     }
