@@ -226,11 +226,13 @@ private slots:
         // The card's top goes to the top of the visible area, as far as the page can scroll.
         const qreal bottom = contentHeight() - scroll->height();
         view.click(collapse);
+        // The page scrolls at the press, before the card shrinks in the spring.
+        const qreal scrolled = scroll->property("contentY").toReal();
         QTRY_COMPARE(rowCount(view), 10);
         QCOMPARE(watch.take(presenter->entries()), (QStringList{"remove 10-15", "change 9 last"}));
         const qreal cardTop = card->mapToItem(content, QPointF(0, 0)).y();
         QVERIFY(cardTop > 0);
-        QVERIFY(qAbs(scroll->property("contentY").toReal() - std::min(cardTop, bottom)) <= 1);
+        QVERIFY(qAbs(scrolled - std::min(cardTop, bottom)) <= 1);
         QVERIFY(card->mapToScene(QPointF(0, 0)).y() >= scroll->mapToScene(QPointF(0, 0)).y());
         QVERIFY(shown(expand));
 
@@ -241,6 +243,42 @@ private slots:
         QTRY_COMPARE(rowCount(view), 1);
         view.setRuleID(derivedData);
         QTRY_COMPARE(rowCount(view), 10);
+    }
+
+    // A long list builds only the rows in or near the view, while the card takes the room of all of
+    // them; scrolling to its end builds the last rows, which end right above the collapse button.
+    void longListBuildsOnlyWhatShows()
+    {
+        TestSupport::TemporaryHome home;
+        for (int index = 0; index < 300; ++index)
+            makeFile(home,
+                     QStringLiteral("Library/Developer/Xcode/DerivedData/P%1/a")
+                         .arg(index, 3, 10, QLatin1Char('0')),
+                     (300 - index) * 100);
+        PoolDrain drain;
+        AppModel model;
+        rescanAndWait(model, {derivedData});
+        const QList<ScanEntry> entries = resultOf(model, derivedData).entries;
+        QCOMPARE(entries.size(), 300);
+        RulePageHarness::Window view(&model, derivedData);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+        QQuickItem* scroll = view.item(QStringLiteral("rulePageScroll"));
+        auto contentHeight = [&] { return scroll->property("contentHeight").toReal(); };
+
+        view.click(view.item(QStringLiteral("expandButton")));
+        QQuickItem* first = view.item(QStringLiteral("entryRow.") + entries.first().url);
+        QVERIFY(first);
+        QTRY_VERIFY(contentHeight() > 300 * first->height());
+        QVERIFY(rowCount(view) < 100);
+
+        scroll->setProperty("contentY", contentHeight() - scroll->height());
+        QTRY_VERIFY(shown(view.item(QStringLiteral("entryRow.") + entries.last().url)));
+        QVERIFY(rowCount(view) < 100);
+        QQuickItem* last = view.item(QStringLiteral("entryRow.") + entries.last().url);
+        QQuickItem* collapse = view.item(QStringLiteral("collapseButton"));
+        const qreal gap =
+            collapse->mapToScene(QPointF(0, 0)).y() - last->mapToScene(QPointF(0, last->height())).y();
+        QVERIFY2(gap >= 0 && gap <= 2, qPrintable(QString::number(gap)));
     }
 
     // Pressing a row selects its entry; the selection bar counts it and its button selects the rest.
