@@ -269,6 +269,9 @@ private slots:
         QQuickItem* first = view.item(QStringLiteral("entryRow.") + entries.first().url);
         QVERIFY(first);
         QTRY_VERIFY(contentHeight() > 300 * first->height());
+        // The card grows in the spring; the end is where it stops.
+        QQuickItem* card = view.item(QStringLiteral("entriesCard"));
+        QTRY_COMPARE(card->height(), card->implicitHeight());
         QVERIFY(rowCount(view) < 100);
 
         scroll->setProperty("contentY", contentHeight() - scroll->height());
