@@ -150,11 +150,14 @@ void OverviewPresenter::refreshList(const QList<VisibleGroup>& visible)
             QString& countText = m_countTexts[count];
             if (countText.isNull())
                 countText = appText(QStringLiteral("%lld 项"), {QString::number(count)});
+            QString& name = m_categoryNames[group.category];
+            if (name.isNull())
+                name = displayName(group.category);
             groups.append(RowListModel::Row{
                 rawValue(group.category),
                 {
                     rawValue(group.category),
-                    displayName(group.category),
+                    name,
                     countText,
                     summary(group),
                     collapsed.contains(group.category),

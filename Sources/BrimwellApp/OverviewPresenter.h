@@ -98,6 +98,9 @@ private:
     QHash<CleanRule::Category, RowListModel*> m_cards;
     QHash<QString, RuleTexts> m_ruleTexts;
     QHash<CleanRule::Category, Summary> m_summaries;
+    // Texts looked up once for the presenter's life (the window builds its views anew for another
+    // language).
+    QHash<CleanRule::Category, QString> m_categoryNames;
     QHash<qsizetype, QString> m_countTexts;
     QHash<int, QString> m_checkToolTips;
     QString m_panel = QStringLiteral("list");
