@@ -14,7 +14,7 @@
 //   selectionTotalsChanged selectedBytes, selectedEntryCount                       (results, selection)
 //   visibleGroupsChanged   visibleGroupsView                  (results, showEmptyRules, selection, collapsed)
 //   resultsViewChanged     resultsView                                             (results, selection)
-//   scannedRuleCountChanged also stands for scanProgressText.
+//   scannedRuleCountChanged also stands for scanProgressText, resultsChanged for hasResults.
 //
 // Animated changes. Some changes run in the window's standard spring (selection toggles, expanding
 // and collapsing a group, results arriving or being refined, the Docker inventory, the worktree list
@@ -67,6 +67,8 @@ class AppModel : public QObject
 
     // Stored fields, for QML.
     Q_PROPERTY(QVariantList resultsView READ resultsView NOTIFY resultsViewChanged)
+    // The model holds at least one result (cheap, unlike resultsView, which builds every entry).
+    Q_PROPERTY(bool hasResults READ hasResults NOTIFY resultsChanged)
     Q_PROPERTY(QStringList selectedEntryIDsView READ selectedEntryIDsView NOTIFY selectedEntryIDsChanged)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
     Q_PROPERTY(bool hasLastSummary READ hasLastSummary NOTIFY lastSummaryChanged)
@@ -194,6 +196,7 @@ public:
 
     // ---- QML-facing layer ----
     QVariantList resultsView() const;
+    bool hasResults() const { return !m_results.isEmpty(); }
     QStringList selectedEntryIDsView() const;
     bool hasLastSummary() const { return m_lastSummary.has_value(); }
     QString lastSummaryText() const;

@@ -8,38 +8,51 @@
 
 namespace {
 
-QVariantList itemMaps(const QList<DockerItem>& items)
+const QStringList sectionRoles{
+    QStringLiteral("key"),   QStringLiteral("title"), QStringLiteral("headerText"),
+    QStringLiteral("count"), QStringLiteral("items"),
+};
+
+const QStringList itemRoles{
+    QStringLiteral("itemID"), QStringLiteral("kind"),     QStringLiteral("name"),
+    QStringLiteral("detail"), QStringLiteral("sizeText"), QStringLiteral("deleteToolTip"),
+    QStringLiteral("last"),
+};
+
+QList<RowListModel::Row> itemRows(const QList<DockerItem>& items)
 {
-    QVariantList list;
-    for (qsizetype index = 0; index < items.size(); ++index) {
-        const DockerItem& item = items.at(index);
-        list.append(QVariantMap{
-            {QStringLiteral("id"), item.id()},
-            {QStringLiteral("kind"), rawValue(item.kind)},
-            {QStringLiteral("name"), item.name},
-            {QStringLiteral("detail"), item.detail},
-            {QStringLiteral("sizeText"), Formatting::bytes(item.size)},
-            {QStringLiteral("deleteToolTip"), appText(QStringLiteral("删除 %@"), {item.name})},
-            {QStringLiteral("last"), item.id() == items.constLast().id()},
+    QList<RowListModel::Row> rows;
+    rows.reserve(items.size());
+    for (const DockerItem& item : items) {
+        rows.append(RowListModel::Row{
+            item.id(),
+            {
+                item.id(),
+                rawValue(item.kind),
+                item.name,
+                item.detail,
+                Formatting::bytes(item.size),
+                appText(QStringLiteral("删除 %@"), {item.name}),
+                item.id() == items.constLast().id(),
+            },
         });
     }
-    return list;
-}
-
-QVariantMap sectionMap(const QString& key, const QString& title, const QList<DockerItem>& items)
-{
-    return QVariantMap{
-        {QStringLiteral("key"), key},
-        {QStringLiteral("title"), appText(title)},
-        {QStringLiteral("headerText"), DockerDeepClean::inventoryHeaderText(items)},
-        {QStringLiteral("count"), qlonglong(items.size())},
-        {QStringLiteral("items"), itemMaps(items)},
-    };
+    return rows;
 }
 
 } // namespace
 
-DockerSectionPresenter::DockerSectionPresenter(QObject* parent) : QObject(parent) {}
+DockerSectionPresenter::DockerSectionPresenter(QObject* parent)
+    : QObject(parent), m_sections(new RowListModel(sectionRoles, this))
+{}
+
+RowListModel* DockerSectionPresenter::items(const QString& key)
+{
+    RowListModel*& list = m_items[key];
+    if (!list)
+        list = new RowListModel(itemRoles, this);
+    return list;
+}
 
 void DockerSectionPresenter::setModel(AppModel* model)
 {
@@ -63,17 +76,17 @@ void DockerSectionPresenter::setRuleId(const QString& id)
 
 void DockerSectionPresenter::refresh()
 {
-    m_targets.clear();
-    m_sections.clear();
-    m_hasInventory = false;
-    m_showsLoading = false;
-    m_deleteEnabled = true;
+    QVariantList targets;
+    QList<RowListModel::Row> sections;
+    bool hasInventory = false;
+    bool showsLoading = false;
+    bool deleteEnabled = true;
     if (m_model) {
         const QList<ScanEntry> entries = m_model->result(m_ruleId).value_or(RuleScanResult{}).entries;
         const std::optional<DockerPruneTarget> pruning = m_model->pruningTarget();
         const QList<DockerPruneTarget> all = allDockerPruneTargets();
         for (const DockerPruneTarget target : all) {
-            m_targets.append(QVariantMap{
+            targets.append(QVariantMap{
                 {QStringLiteral("id"), id(target)},
                 {QStringLiteral("title"), title(target)},
                 {QStringLiteral("detail"), detail(target)},
@@ -85,18 +98,46 @@ void DockerSectionPresenter::refresh()
             });
         }
         if (const std::optional<DockerInventory>& inventory = m_model->dockerInventory()) {
-            m_hasInventory = true;
-            m_sections = {
-                sectionMap(QStringLiteral("images"), QStringLiteral("镜像"), inventory->images),
-                sectionMap(QStringLiteral("containers"), QStringLiteral("容器"), inventory->containers),
-                sectionMap(QStringLiteral("volumes"), QStringLiteral("数据卷"), inventory->volumes),
+            hasInventory = true;
+            const QList<std::pair<QString, const QList<DockerItem>*>> parts{
+                {QStringLiteral("images"), &inventory->images},
+                {QStringLiteral("containers"), &inventory->containers},
+                {QStringLiteral("volumes"), &inventory->volumes},
             };
+            const QStringList titles{QStringLiteral("镜像"), QStringLiteral("容器"),
+                                     QStringLiteral("数据卷")};
+            for (qsizetype at = 0; at < parts.size(); ++at) {
+                const auto& [key, list] = parts.at(at);
+                RowListModel* rows = items(key);
+                rows->setRows(itemRows(*list));
+                sections.append(RowListModel::Row{
+                    key,
+                    {
+                        key,
+                        appText(titles.at(at)),
+                        DockerDeepClean::inventoryHeaderText(*list),
+                        qlonglong(list->size()),
+                        QVariant::fromValue<QObject*>(rows),
+                    },
+                });
+            }
         } else {
-            m_showsLoading = m_model->isLoadingInventory();
+            showsLoading = m_model->isLoadingInventory();
         }
-        m_deleteEnabled = !pruning;
+        deleteEnabled = !pruning;
     }
-    emit changed();
+    m_sections->setRows(sections);
+    if (targets != m_targets) {
+        m_targets = targets;
+        emit targetsChanged();
+    }
+    if (hasInventory != m_hasInventory || showsLoading != m_showsLoading ||
+        deleteEnabled != m_deleteEnabled) {
+        m_hasInventory = hasInventory;
+        m_showsLoading = showsLoading;
+        m_deleteEnabled = deleteEnabled;
+        emit changed();
+    }
 }
 
 bool DockerSectionPresenter::pressPrune(const QString& target)

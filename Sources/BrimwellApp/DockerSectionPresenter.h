@@ -1,5 +1,8 @@
 #pragma once
 
+#include "RowListModel.h"
+
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,7 +12,9 @@
 class AppModel;
 
 // What the Docker part of a rule page shows, computed from the window's model: the deep-clean rows
-// with their hints and button states, and the three inventory sections with their items.
+// with their hints and button states, and the three inventory sections with their items. Worked out
+// anew on every change the part reads, but only what differs reaches the view: the sections and
+// their items are item models, and the signals go only when their values changed.
 class DockerSectionPresenter : public QObject
 {
     Q_OBJECT
@@ -18,10 +23,11 @@ class DockerSectionPresenter : public QObject
     // The rule whose breakdown rows give the reclaimable hints.
     Q_PROPERTY(QString ruleId READ ruleId WRITE setRuleId NOTIFY ruleIdChanged)
     // [{id, title, detail, caution, hint ("" for none), pruning, enabled, last}] in prune target order.
-    Q_PROPERTY(QVariantList targets READ targets NOTIFY changed)
-    // [{key ("images", "containers", "volumes"), title, headerText, count,
-    //   items: [{id, kind, name, detail, sizeText, deleteToolTip, last}]}], empty without an inventory.
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(QVariantList targets READ targets NOTIFY targetsChanged)
+    // The inventory's sections, keyed "images", "containers" and "volumes", with the roles key,
+    // title, headerText, count and items: the section's own list, keyed by DockerItem::id(), with the
+    // roles itemID, kind, name, detail, sizeText, deleteToolTip and last. Empty without an inventory.
+    Q_PROPERTY(RowListModel* sections READ sections CONSTANT)
     Q_PROPERTY(bool hasInventory READ hasInventory NOTIFY changed)
     // No inventory yet, and it is being read.
     Q_PROPERTY(bool showsLoading READ showsLoading NOTIFY changed)
@@ -37,7 +43,7 @@ public:
     void setRuleId(const QString& id);
 
     QVariantList targets() const { return m_targets; }
-    QVariantList sections() const { return m_sections; }
+    RowListModel* sections() const { return m_sections; }
     bool hasInventory() const { return m_hasInventory; }
     bool showsLoading() const { return m_showsLoading; }
     bool deleteEnabled() const { return m_deleteEnabled; }
@@ -52,14 +58,17 @@ signals:
     void modelChanged();
     void ruleIdChanged();
     void changed();
+    void targetsChanged();
 
 private:
     void refresh();
+    RowListModel* items(const QString& key);
 
     QPointer<AppModel> m_model;
     QString m_ruleId;
     QVariantList m_targets;
-    QVariantList m_sections;
+    RowListModel* m_sections;
+    QHash<QString, RowListModel*> m_items;
     bool m_hasInventory = false;
     bool m_showsLoading = false;
     bool m_deleteEnabled = true;

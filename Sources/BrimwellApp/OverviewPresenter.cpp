@@ -2,14 +2,34 @@
 
 #include "AppModel.h"
 #include "AppText.h"
-#include "BuiltinRules.h"
 #include "Formatting.h"
 #include "ModelBinding.h"
 #include "RuleCardCheckbox.h"
 #include "RuleStyle.h"
 #include "SunburstPalette.h"
 
-OverviewPresenter::OverviewPresenter(QObject* parent) : QObject(parent) {}
+namespace {
+
+const QStringList groupRoles{
+    QStringLiteral("category"), QStringLiteral("name"),      QStringLiteral("countText"),
+    QStringLiteral("summary"),  QStringLiteral("collapsed"), QStringLiteral("total"),
+    QStringLiteral("dotLight"), QStringLiteral("dotDark"),   QStringLiteral("ruleCount"),
+    QStringLiteral("cards"),
+};
+
+const QStringList cardRoles{
+    QStringLiteral("ruleID"),     QStringLiteral("name"),         QStringLiteral("safety"),
+    QStringLiteral("showsBadge"), QStringLiteral("toolTip"),      QStringLiteral("total"),
+    QStringLiteral("sizeText"),   QStringLiteral("dimSize"),      QStringLiteral("look"),
+    QStringLiteral("symbol"),     QStringLiteral("checkEnabled"), QStringLiteral("checkToolTip"),
+    QStringLiteral("selected"),   QStringLiteral("styleColor"),
+};
+
+} // namespace
+
+OverviewPresenter::OverviewPresenter(QObject* parent)
+    : QObject(parent), m_groups(new RowListModel(groupRoles, this))
+{}
 
 void OverviewPresenter::setModel(AppModel* model)
 {
@@ -22,95 +42,138 @@ void OverviewPresenter::setModel(AppModel* model)
             m_emptyRulesSwitched = true;
             setSpringing(true);
         });
+        // Every change of the results comes with visibleGroupsChanged.
         connect(m_model, &AppModel::visibleGroupsChanged, this, [this] {
-            refreshList();
-            refreshPanel();
+            refresh();
             if (m_emptyRulesSwitched) {
                 m_emptyRulesSwitched = false;
                 followModelAnimation();
             }
         });
-        connect(m_model, &AppModel::routeChanged, this, &OverviewPresenter::refreshPanel);
-        connect(m_model, &AppModel::isBusyChanged, this, &OverviewPresenter::refreshPanel);
-        connect(m_model, &AppModel::resultsChanged, this, &OverviewPresenter::refreshPanel);
+        connect(m_model, &AppModel::routeChanged, this, [this] { refreshPanel(m_model->visibleGroups()); });
+        connect(m_model, &AppModel::isBusyChanged, this, [this] { refreshPanel(m_model->visibleGroups()); });
     }
-    refreshList();
-    refreshPanel();
+    refresh();
     emit modelChanged();
 }
 
-QVariantList OverviewPresenter::categories() const
+RowListModel* OverviewPresenter::cards(CleanRule::Category category)
 {
-    QVariantList list;
-    for (const CleanRule::Category category : allCategories()) {
-        QStringList ids;
-        for (const CleanRule& rule : BuiltinRules::all()) {
-            if (rule.category == category)
-                ids.append(rule.id);
-        }
-        list.append(
-            QVariantMap{{QStringLiteral("category"), rawValue(category)}, {QStringLiteral("ruleIDs"), ids}});
-    }
+    RowListModel*& list = m_cards[category];
+    if (!list)
+        list = new RowListModel(cardRoles, this);
     return list;
 }
 
-void OverviewPresenter::refreshList()
+void OverviewPresenter::refresh()
 {
-    QVariantMap groups;
-    QVariantMap cards;
-    if (m_model) {
-        const QList<VisibleGroup> visible = m_model->visibleGroups();
-        const QSet<CleanRule::Category>& collapsed = m_model->collapsedCategories();
-        for (const VisibleGroup& group : visible) {
-            const qint64 total = group.total();
-            groups.insert(rawValue(group.category),
-                          QVariantMap{
-                              {QStringLiteral("shown"), true},
-                              {QStringLiteral("name"), displayName(group.category)},
-                              {QStringLiteral("countText"),
-                               appText(QStringLiteral("%lld 项"), {QString::number(group.results.size())})},
-                              {QStringLiteral("summary"), group.summary()},
-                              {QStringLiteral("collapsed"), collapsed.contains(group.category)},
-                              {QStringLiteral("total"), double(total)},
-                              {QStringLiteral("dotLight"),
-                               SunburstPalette::categoryColor(group.category, visible, true)},
-                              {QStringLiteral("dotDark"),
-                               SunburstPalette::categoryColor(group.category, visible, false)},
-                              {QStringLiteral("ruleCount"), qlonglong(group.results.size())},
-                          });
-            for (qsizetype index = 0; index < group.results.size(); ++index) {
-                const RuleScanResult& result = group.results.at(index);
-                const RuleSelection selection = m_model->selection(result);
-                const RuleCardCheckbox look = ruleCardCheckbox(result, selection);
-                const qint64 size = result.totalSize();
-                cards.insert(
-                    result.id(),
-                    QVariantMap{
-                        {QStringLiteral("shown"), true},
-                        {QStringLiteral("index"), qlonglong(index)},
-                        {QStringLiteral("name"), result.rule.name()},
-                        {QStringLiteral("safety"), rawValue(result.rule.safety)},
-                        {QStringLiteral("showsBadge"), result.rule.safety != SafetyLevel::safe},
-                        {QStringLiteral("toolTip"), ruleCardToolTip(result.rule)},
-                        {QStringLiteral("total"), double(size)},
-                        {QStringLiteral("sizeText"), Formatting::bytes(size)},
-                        {QStringLiteral("dimSize"), size < 1},
-                        {QStringLiteral("look"), rawValue(look)},
-                        {QStringLiteral("symbol"), symbol(look)},
-                        {QStringLiteral("enabled"), isEnabled(look)},
-                        {QStringLiteral("checkToolTip"), toolTip(look)},
-                        {QStringLiteral("selected"), selection != RuleSelection::none},
-                        {QStringLiteral("styleColor"), rawValue(RuleStyle::style(result.rule).color)},
-                    });
-            }
-        }
-    }
-    m_groups = groups;
-    m_cards = cards;
-    emit listChanged();
+    const QList<VisibleGroup> visible = m_model ? m_model->visibleGroups() : QList<VisibleGroup>();
+    refreshList(visible);
+    refreshPanel(visible);
 }
 
-void OverviewPresenter::refreshPanel()
+const OverviewPresenter::RuleTexts& OverviewPresenter::ruleTexts(const CleanRule& rule)
+{
+    auto found = m_ruleTexts.find(rule.id);
+    if (found == m_ruleTexts.end()) {
+        found = m_ruleTexts.insert(rule.id, RuleTexts{
+                                                rule.name(),
+                                                rawValue(rule.safety),
+                                                rule.safety != SafetyLevel::safe,
+                                                ruleCardToolTip(rule),
+                                                rawValue(RuleStyle::style(rule).color),
+                                            });
+    }
+    return *found;
+}
+
+QString OverviewPresenter::summary(const VisibleGroup& group)
+{
+    QList<QPair<QString, qint64>> made;
+    made.reserve(group.results.size());
+    for (const RuleScanResult& result : group.results)
+        made.append({result.id(), result.totalSize()});
+    Summary& cached = m_summaries[group.category];
+    if (cached.made != made || cached.text.isNull()) {
+        cached.made = made;
+        cached.text = group.summary();
+    }
+    return cached.text;
+}
+
+RowListModel::Row OverviewPresenter::cardRow(const RuleScanResult& result)
+{
+    const RuleTexts& texts = ruleTexts(result.rule);
+    const RuleSelection selection = m_model->selection(result);
+    const RuleCardCheckbox look = ruleCardCheckbox(result, selection);
+    const qint64 size = result.totalSize();
+    QString& checkToolTip = m_checkToolTips[int(look)];
+    if (checkToolTip.isNull())
+        checkToolTip = toolTip(look);
+    return RowListModel::Row{
+        result.id(),
+        {
+            result.id(),
+            texts.name,
+            texts.safety,
+            texts.showsBadge,
+            texts.toolTip,
+            double(size),
+            Formatting::bytes(size),
+            size < 1,
+            rawValue(look),
+            symbol(look),
+            isEnabled(look),
+            checkToolTip,
+            selection != RuleSelection::none,
+            texts.styleColor,
+        },
+    };
+}
+
+void OverviewPresenter::refreshList(const QList<VisibleGroup>& visible)
+{
+    QList<RowListModel::Row> groups;
+    groups.reserve(visible.size());
+    if (m_model) {
+        const QSet<CleanRule::Category>& collapsed = m_model->collapsedCategories();
+        for (const VisibleGroup& group : visible) {
+            QList<RowListModel::Row> rows;
+            rows.reserve(group.results.size());
+            for (const RuleScanResult& result : group.results)
+                rows.append(cardRow(result));
+            RowListModel* list = cards(group.category);
+            // A group that vanishes keeps its last cards while it fades out.
+            list->setRows(rows, m_springing);
+
+            const qsizetype count = group.results.size();
+            QString& countText = m_countTexts[count];
+            if (countText.isNull())
+                countText = appText(QStringLiteral("%lld 项"), {QString::number(count)});
+            QString& name = m_categoryNames[group.category];
+            if (name.isNull())
+                name = displayName(group.category);
+            groups.append(RowListModel::Row{
+                rawValue(group.category),
+                {
+                    rawValue(group.category),
+                    name,
+                    countText,
+                    summary(group),
+                    collapsed.contains(group.category),
+                    double(group.total()),
+                    SunburstPalette::categoryColor(group.category, visible, true),
+                    SunburstPalette::categoryColor(group.category, visible, false),
+                    qlonglong(count),
+                    QVariant::fromValue<QObject*>(list),
+                },
+            });
+        }
+    }
+    m_groups->setRows(groups, m_springing);
+}
+
+void OverviewPresenter::refreshPanel(const QList<VisibleGroup>& visible)
 {
     QString panel = QStringLiteral("list");
     QString filter;
@@ -126,7 +189,7 @@ void OverviewPresenter::refreshPanel()
             if (category)
                 filter = rawValue(*category);
             bool any = false;
-            for (const VisibleGroup& group : m_model->visibleGroups()) {
+            for (const VisibleGroup& group : visible) {
                 if (!category || group.category == *category)
                     any = true;
             }

@@ -1,37 +1,41 @@
 #pragma once
 
+#include "CleanRule.h"
+#include "RowListModel.h"
+#include "VisibleGroup.h"
+
+#include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
-#include <QVariantMap>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class AppModel;
 
 // What the right-hand panel shows, computed from the window's model for the QML views: which panel
-// the route asks for, the groups of the overview list and the rule cards, with every text, size and
-// colour already worked out.
+// the route asks for, and the overview list as item models, every text, size and colour already
+// worked out.
 //
-// The list keeps one delegate per category and one per rule of the catalogue, so that groups and
-// cards that appear, vanish, expand or move can animate: `categories` is that fixed layout, `groups`
-// and `cards` the current state of each (keyed by category text value and rule id).
+// `groups` holds one row per visible group in group order (keyed by the category's text value), with
+// the roles category, name, countText, summary, collapsed, total, dotLight, dotDark, ruleCount and
+// cards. `cards` is the group's own list of rule cards in the group's order (keyed by rule id), with
+// the roles ruleID, name, safety, showsBadge, toolTip, total, sizeText, dimSize, look, symbol,
+// checkEnabled, checkToolTip, selected and styleColor; a category keeps the same card list for the
+// presenter's life. Every change of the model's groups is handed to these lists as the difference
+// it makes, so an arriving result, a selection toggle or an expansion touches only the rows whose
+// values it changes.
 //
 // `springing` is true while a change that runs in the standard spring is being delivered: the
 // model's animated changes, and the change of the list caused by switching empty rules on or off.
 // It turns true before the change's notifications and false after them, so a QML Behavior that
-// writes `enabled: presenter.springing` follows the spring for exactly those changes.
+// writes `enabled: presenter.springing` follows the spring for exactly those changes. The lists mark
+// the changes that insert, remove or move rows during that time as `animated`.
 class OverviewPresenter : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AppModel* model READ model WRITE setModel NOTIFY modelChanged)
-    // [{category, ruleIDs: [rule id in catalogue order]}] for every category in group order.
-    Q_PROPERTY(QVariantList categories READ categories CONSTANT)
-    // category → {shown, name, countText, summary, collapsed, total, dotLight, dotDark, ruleCount}
-    Q_PROPERTY(QVariantMap groups READ groups NOTIFY listChanged)
-    // rule id → {shown, index, name, safety, showsBadge, toolTip, total, sizeText, dimSize, look,
-    //            symbol, enabled, checkToolTip, selected, styleColor}
-    Q_PROPERTY(QVariantMap cards READ cards NOTIFY listChanged)
+    Q_PROPERTY(RowListModel* groups READ groups CONSTANT)
     // "list" (overview or one category), "rule" (a rule with a result) or "missing" (a rule id the
     // model holds no result for).
     Q_PROPERTY(QString panel READ panel NOTIFY panelChanged)
@@ -49,9 +53,9 @@ public:
     AppModel* model() const { return m_model; }
     void setModel(AppModel* model);
 
-    QVariantList categories() const;
-    QVariantMap groups() const { return m_groups; }
-    QVariantMap cards() const { return m_cards; }
+    RowListModel* groups() const { return m_groups; }
+    // The card list of `category`.
+    RowListModel* cards(CleanRule::Category category);
     QString panel() const { return m_panel; }
     QString filter() const { return m_filter; }
     QString ruleID() const { return m_ruleID; }
@@ -60,19 +64,45 @@ public:
 
 signals:
     void modelChanged();
-    void listChanged();
     void panelChanged();
     void springingChanged();
 
 private:
-    void refreshList();
-    void refreshPanel();
+    // The texts of a card that follow from its rule alone.
+    struct RuleTexts
+    {
+        QString name;
+        QString safety;
+        bool showsBadge = false;
+        QString toolTip;
+        QString styleColor;
+    };
+    // A group's summary with what it was made from (the group's results and sizes).
+    struct Summary
+    {
+        QList<QPair<QString, qint64>> made;
+        QString text;
+    };
+
+    void refresh();
+    void refreshList(const QList<VisibleGroup>& visible);
+    void refreshPanel(const QList<VisibleGroup>& visible);
     void setSpringing(bool on);
     void followModelAnimation();
+    const RuleTexts& ruleTexts(const CleanRule& rule);
+    QString summary(const VisibleGroup& group);
+    RowListModel::Row cardRow(const RuleScanResult& result);
 
     QPointer<AppModel> m_model;
-    QVariantMap m_groups;
-    QVariantMap m_cards;
+    RowListModel* m_groups;
+    QHash<CleanRule::Category, RowListModel*> m_cards;
+    QHash<QString, RuleTexts> m_ruleTexts;
+    QHash<CleanRule::Category, Summary> m_summaries;
+    // Texts looked up once for the presenter's life (the window builds its views anew for another
+    // language).
+    QHash<CleanRule::Category, QString> m_categoryNames;
+    QHash<qsizetype, QString> m_countTexts;
+    QHash<int, QString> m_checkToolTips;
     QString m_panel = QStringLiteral("list");
     QString m_filter;
     QString m_ruleID;

@@ -20,9 +20,17 @@ QString bytes(qint64 count)
     return Formatting::bytes(count);
 }
 
+const QStringList entryRoles{
+    QStringLiteral("entryID"),  QStringLiteral("name"),     QStringLiteral("sizeText"),
+    QStringLiteral("fraction"), QStringLiteral("selected"), QStringLiteral("deleteToolTip"),
+    QStringLiteral("last"),
+};
+
 } // namespace
 
-RulePagePresenter::RulePagePresenter(QObject* parent) : QObject(parent) {}
+RulePagePresenter::RulePagePresenter(QObject* parent)
+    : QObject(parent), m_entries(new RowListModel(entryRoles, this))
+{}
 
 void RulePagePresenter::setModel(AppModel* model)
 {
@@ -42,6 +50,7 @@ void RulePagePresenter::setRuleID(const QString& id)
     if (m_ruleID == id)
         return;
     m_ruleID = id;
+    m_entryTexts.clear();
     refresh();
     emit ruleIDChanged();
 }
@@ -51,23 +60,35 @@ void RulePagePresenter::setEntriesExpanded(bool expanded)
     if (m_entriesExpanded == expanded)
         return;
     m_entriesExpanded = expanded;
-    refresh();
+    if (!refresh())
+        emit pageChanged();
 }
 
-void RulePagePresenter::refresh()
+const RulePagePresenter::EntryTexts& RulePagePresenter::entryTexts(const ScanEntry& entry)
+{
+    EntryTexts& texts = m_entryTexts[entry.id()];
+    if (texts.name.isNull() || texts.size != entry.size) {
+        texts.size = entry.size;
+        texts.name = displayName(entry);
+        texts.sizeText = bytes(entry.size);
+        texts.deleteToolTip = appText(QStringLiteral("删除 %@"), {texts.name});
+    }
+    return texts;
+}
+
+bool RulePagePresenter::refresh()
 {
     const std::optional<RuleScanResult> found =
         m_model && !m_ruleID.isEmpty() ? m_model->result(m_ruleID) : std::nullopt;
-    m_present = found.has_value();
-    const qsizetype rowsBefore = m_rows.size();
-    m_page.clear();
-    m_rows.clear();
-    m_cardEnd.clear();
     if (!found) {
-        emit pageChanged();
-        if (rowsBefore != 0)
-            emit rowCountChanged();
-        return;
+        const bool changed = m_present || !m_page.isEmpty() || !m_cardEnd.isEmpty();
+        m_present = false;
+        m_page.clear();
+        m_cardEnd.clear();
+        if (changed)
+            emit pageChanged();
+        m_entries->setRows({});
+        return changed;
     }
     const RuleScanResult& result = *found;
     const CleanRule& rule = result.rule;
@@ -79,7 +100,7 @@ void RulePagePresenter::refresh()
     const std::optional<QString>& running = m_model->runningCommandRuleID();
     const bool deletes = RuleDetailPanel::deletesEntries(rule.id);
 
-    m_page = {
+    QVariantMap page{
         {QStringLiteral("category"), rawValue(rule.category)},
         {QStringLiteral("categoryName"), displayName(rule.category)},
         {QStringLiteral("name"), rule.name()},
@@ -121,20 +142,25 @@ void RulePagePresenter::refresh()
     };
 
     const RuleDetailPanel::EntriesCard card = RuleDetailPanel::entriesCard(result, m_entriesExpanded);
+    QList<RowListModel::Row> rows;
+    rows.reserve(card.shownCount);
     for (qsizetype index = 0; index < card.shownCount; ++index) {
         const ScanEntry& entry = card.visible.at(index);
-        const QString name = displayName(entry);
-        m_rows.append(QVariantMap{
-            {QStringLiteral("id"), entry.id()},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("sizeText"), bytes(entry.size)},
-            {QStringLiteral("fraction"), RuleDetailPanel::barFraction(entry.size, card.rowScale)},
-            {QStringLiteral("selected"), selected.contains(entry.id())},
-            {QStringLiteral("deleteToolTip"), appText(QStringLiteral("删除 %@"), {name})},
-            {QStringLiteral("last"), index == card.shownCount - 1},
+        const EntryTexts& texts = entryTexts(entry);
+        rows.append(RowListModel::Row{
+            entry.id(),
+            {
+                entry.id(),
+                texts.name,
+                texts.sizeText,
+                RuleDetailPanel::barFraction(entry.size, card.rowScale),
+                selected.contains(entry.id()),
+                texts.deleteToolTip,
+                index == card.shownCount - 1,
+            },
         });
     }
-    m_cardEnd = {
+    QVariantMap cardEnd{
         {QStringLiteral("expandVisible"), card.collapsed},
         {QStringLiteral("expandText"), appText(QStringLiteral("展开其余 %lld 项 · %@"),
                                                {QString::number(card.restCount), bytes(card.restBytes)})},
@@ -144,9 +170,14 @@ void RulePagePresenter::refresh()
          appText(QStringLiteral("其余 %lld 项共 %@(单个 < 100 MB),可用上方「全选」整组勾选"),
                  {QString::number(card.hiddenCount), bytes(card.hiddenBytes)})},
     };
-    emit pageChanged();
-    if (rowsBefore != m_rows.size())
-        emit rowCountChanged();
+    const bool changed = !m_present || page != m_page || cardEnd != m_cardEnd;
+    m_present = true;
+    m_page = page;
+    m_cardEnd = cardEnd;
+    if (changed)
+        emit pageChanged();
+    m_entries->setRows(rows);
+    return changed;
 }
 
 QString RulePagePresenter::pendingEntryTitle() const

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "DockerItem.h"
+#include "RowListModel.h"
 #include "ScanEntry.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,7 +21,10 @@ class AppModel;
 // and its two removal confirmations, and the actions its buttons run.
 //
 // `ruleID` names the shown rule; an id the model holds no result for (or an empty one) makes
-// `present` false. The per-rule load (`load()`) is the page's to call when it opens and whenever the
+// `present` false. Every change of the model that the page reads is worked out anew, but only what
+// differs reaches the view: `pageChanged` is emitted when a value of the page or of the card's end
+// changed, and the entries card's rows are an item model that announces the rows that came, went,
+// moved or changed. The per-rule load (`load()`) is the page's to call when it opens and whenever the
 // shown id changes; it does not run by itself on a rescan of the same rule.
 class RulePagePresenter : public QObject
 {
@@ -35,11 +40,9 @@ class RulePagePresenter : public QObject
     //  selectionText, hasDockerInventory, isLoadingInventory, showsSessions, deletesEntries,
     //  entryDeleteMessage}
     Q_PROPERTY(QVariantMap page READ page NOTIFY pageChanged)
-    // The shown rows of the entries card, in order: [{id, name, sizeText, fraction, selected,
-    //  deleteToolTip, last}]
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY pageChanged)
-    // The number of shown rows (a Repeater over it keeps its rows while only their contents change).
-    Q_PROPERTY(int rowCount READ rowCount NOTIFY rowCountChanged)
+    // The shown rows of the entries card, in order, keyed by entry path, with the roles entryID, name,
+    // sizeText, fraction, selected, deleteToolTip and last.
+    Q_PROPERTY(RowListModel* entries READ entries CONSTANT)
     // The end of the entries card: {expandVisible, expandText, collapseVisible, footnoteVisible,
     //  footnoteText}
     Q_PROPERTY(QVariantMap cardEnd READ cardEnd NOTIFY pageChanged)
@@ -63,8 +66,7 @@ public:
 
     bool present() const { return m_present; }
     QVariantMap page() const { return m_page; }
-    QVariantList rows() const { return m_rows; }
-    int rowCount() const { return int(m_rows.size()); }
+    RowListModel* entries() const { return m_entries; }
     QVariantMap cardEnd() const { return m_cardEnd; }
     bool entriesExpanded() const { return m_entriesExpanded; }
     void setEntriesExpanded(bool expanded);
@@ -106,17 +108,28 @@ signals:
     void modelChanged();
     void ruleIDChanged();
     void pageChanged();
-    void rowCountChanged();
     void pendingChanged();
 
 private:
-    void refresh();
+    // The texts of an entry's row, with the size they were made for.
+    struct EntryTexts
+    {
+        qint64 size = 0;
+        QString name;
+        QString sizeText;
+        QString deleteToolTip;
+    };
+
+    // Works the page out anew; true when it emitted pageChanged.
+    bool refresh();
+    const EntryTexts& entryTexts(const ScanEntry& entry);
 
     QPointer<AppModel> m_model;
     QString m_ruleID;
     bool m_present = false;
     QVariantMap m_page;
-    QVariantList m_rows;
+    RowListModel* m_entries;
+    QHash<QString, EntryTexts> m_entryTexts;
     QVariantMap m_cardEnd;
     bool m_entriesExpanded = false;
     std::optional<ScanEntry> m_pendingEntry;

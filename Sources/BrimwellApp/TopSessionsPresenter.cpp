@@ -14,17 +14,18 @@ namespace {
 
 const std::optional<QList<ScanEntry>> noSessions;
 
+const QStringList rowRoles{
+    QStringLiteral("path"),        QStringLiteral("url"),           QStringLiteral("name"),
+    QStringLiteral("fileName"),    QStringLiteral("sizeText"),      QStringLiteral("selected"),
+    QStringLiteral("deleteTitle"), QStringLiteral("deleteToolTip"), QStringLiteral("last"),
+};
+
 } // namespace
 
-TopSessionsPresenter::TopSessionsPresenter(QObject* parent) : QObject(parent)
+TopSessionsPresenter::TopSessionsPresenter(QObject* parent)
+    : QObject(parent), m_rows(new RowListModel(rowRoles, this))
 {
-    connect(this, &TopSessionsPresenter::changed, this, [this] {
-        const int count = listed() ? int(m_model->topSessions()->size()) : 0;
-        if (count != m_rowCount) {
-            m_rowCount = count;
-            emit rowCountChanged();
-        }
-    });
+    connect(this, &TopSessionsPresenter::changed, this, &TopSessionsPresenter::refreshRows);
 }
 
 void TopSessionsPresenter::setModel(AppModel* model)
@@ -41,6 +42,7 @@ void TopSessionsPresenter::setRuleId(const QString& id)
         return;
     m_ruleId = id;
     m_ticks.clear();
+    m_rowTexts.clear();
     emit ruleIdChanged();
     emit changed();
 }
@@ -50,27 +52,45 @@ bool TopSessionsPresenter::listed() const
     return m_model && m_model->topSessions() && !m_model->topSessions()->isEmpty();
 }
 
-QVariantList TopSessionsPresenter::rows() const
+const TopSessionsPresenter::RowTexts& TopSessionsPresenter::rowTexts(const ScanEntry& entry)
 {
-    QVariantList list;
-    if (!listed())
-        return list;
-    const QList<ScanEntry>& sessions = *m_model->topSessions();
-    for (const ScanEntry& entry : sessions) {
-        const QString name = displayName(entry);
-        list.append(QVariantMap{
-            {QStringLiteral("id"), entry.id()},
-            {QStringLiteral("url"), entry.url},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("fileName"), PathText::lastComponent(entry.url)},
-            {QStringLiteral("sizeText"), Formatting::bytes(entry.size)},
-            {QStringLiteral("selected"), m_ticks.contains(entry.id())},
-            {QStringLiteral("deleteTitle"), appText(QStringLiteral("删除 %@?"), {name})},
-            {QStringLiteral("deleteToolTip"), appText(QStringLiteral("删除 %@"), {name})},
-            {QStringLiteral("last"), entry.id() == sessions.constLast().id()},
-        });
+    RowTexts& texts = m_rowTexts[entry.id()];
+    if (texts.name.isNull() || texts.size != entry.size) {
+        texts.size = entry.size;
+        texts.name = displayName(entry);
+        texts.fileName = PathText::lastComponent(entry.url);
+        texts.sizeText = Formatting::bytes(entry.size);
+        texts.deleteTitle = appText(QStringLiteral("删除 %@?"), {texts.name});
+        texts.deleteToolTip = appText(QStringLiteral("删除 %@"), {texts.name});
     }
-    return list;
+    return texts;
+}
+
+void TopSessionsPresenter::refreshRows()
+{
+    QList<RowListModel::Row> rows;
+    if (listed()) {
+        const QList<ScanEntry>& sessions = *m_model->topSessions();
+        rows.reserve(sessions.size());
+        for (const ScanEntry& entry : sessions) {
+            const RowTexts& texts = rowTexts(entry);
+            rows.append(RowListModel::Row{
+                entry.id(),
+                {
+                    entry.id(),
+                    entry.url,
+                    texts.name,
+                    texts.fileName,
+                    texts.sizeText,
+                    m_ticks.contains(entry.id()),
+                    texts.deleteTitle,
+                    texts.deleteToolTip,
+                    entry.id() == sessions.constLast().id(),
+                },
+            });
+        }
+    }
+    m_rows->setRows(rows);
 }
 
 bool TopSessionsPresenter::allTicked() const

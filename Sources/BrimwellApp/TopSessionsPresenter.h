@@ -1,7 +1,9 @@
 #pragma once
 
+#include "RowListModel.h"
 #include "ScanEntry.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -16,7 +18,7 @@ class AppModel;
 // The largest-sessions card of a session rule's page: the model's list of the largest session files
 // with the page's own ticks. The ticks start empty and are emptied whenever the rule changes; they
 // survive reloads of the list (a ticked file listed again stays ticked). No change of the ticks is
-// animated.
+// animated. The rows are an item model: a tick or a reload touches only the rows it changes.
 class TopSessionsPresenter : public QObject
 {
     Q_OBJECT
@@ -25,10 +27,9 @@ class TopSessionsPresenter : public QObject
     Q_PROPERTY(QString ruleId READ ruleId WRITE setRuleId NOTIFY ruleIdChanged)
     // The list is present and holds at least one file: the selection bar and the rows show.
     Q_PROPERTY(bool listed READ listed NOTIFY changed)
-    // [{id, url, name, fileName, sizeText, selected, deleteTitle, deleteToolTip, last}] in the model's order.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-    // The number of rows (a Repeater over it keeps its rows while only their contents change).
-    Q_PROPERTY(int rowCount READ rowCount NOTIFY rowCountChanged)
+    // One row per listed file in the model's order, keyed by path, with the roles path, url, name,
+    // fileName, sizeText, selected, deleteTitle, deleteToolTip and last; empty while nothing is listed.
+    Q_PROPERTY(RowListModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool allTicked READ allTicked NOTIFY changed)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY changed)
     // "全选" or "取消全选".
@@ -49,8 +50,7 @@ public:
     void setRuleId(const QString& id);
 
     bool listed() const;
-    QVariantList rows() const;
-    int rowCount() const { return m_rowCount; }
+    RowListModel* rows() const { return m_rows; }
     bool allTicked() const;
     int selectedCount() const;
     QString selectAllTitle() const;
@@ -74,14 +74,27 @@ signals:
     void modelChanged();
     void ruleIdChanged();
     void changed();
-    void rowCountChanged();
 
 private:
+    // The texts of a file's row, with the size they were made for.
+    struct RowTexts
+    {
+        qint64 size = 0;
+        QString name;
+        QString fileName;
+        QString sizeText;
+        QString deleteTitle;
+        QString deleteToolTip;
+    };
+
     void setTicks(const QSet<QString>& ticks);
+    void refreshRows();
+    const RowTexts& rowTexts(const ScanEntry& entry);
 
     QPointer<AppModel> m_model;
     QString m_ruleId;
     QSet<QString> m_ticks;
     std::optional<ScanEntry> m_pendingEntry;
-    int m_rowCount = 0;
+    RowListModel* m_rows;
+    QHash<QString, RowTexts> m_rowTexts;
 };

@@ -26,9 +26,30 @@ QVariantList badgeMaps(const QList<WorktreeBadge>& badges)
     return list;
 }
 
+const QStringList chipRoles{QStringLiteral("text"), QStringLiteral("colorName")};
+
+const QStringList groupRoles{
+    QStringLiteral("repoPath"),   QStringLiteral("name"), QStringLiteral("shortPath"),
+    QStringLiteral("headerText"), QStringLiteral("rows"),
+};
+
+const QStringList rowRoles{
+    QStringLiteral("path"),           QStringLiteral("repoName"),
+    QStringLiteral("branchText"),     QStringLiteral("hasBranch"),
+    QStringLiteral("branchToolTip"),  QStringLiteral("badges"),
+    QStringLiteral("shortPath"),      QStringLiteral("ageText"),
+    QStringLiteral("measured"),       QStringLiteral("sizeText"),
+    QStringLiteral("fraction"),       QStringLiteral("removing"),
+    QStringLiteral("deleteDisabled"), QStringLiteral("deleteTitle"),
+    QStringLiteral("deleteWarning"),  QStringLiteral("deleteButtonTitle"),
+};
+
 } // namespace
 
-WorktreeSectionPresenter::WorktreeSectionPresenter(QObject* parent) : QObject(parent) {}
+WorktreeSectionPresenter::WorktreeSectionPresenter(QObject* parent)
+    : QObject(parent), m_summary(new RowListModel(chipRoles, this)),
+      m_groups(new RowListModel(groupRoles, this))
+{}
 
 void WorktreeSectionPresenter::setModel(AppModel* model)
 {
@@ -50,62 +71,85 @@ QString WorktreeSectionPresenter::barColor() const
     return QStringLiteral("teal");
 }
 
+void WorktreeSectionPresenter::setState(const QString& state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit changed();
+}
+
 void WorktreeSectionPresenter::refresh()
 {
-    m_summary.clear();
-    m_groups.clear();
     const std::optional<QList<WorktreeInfo>> worktrees =
         m_model ? m_model->worktrees() : std::optional<QList<WorktreeInfo>>();
-    if (!worktrees)
-        m_state =
-            m_model && m_model->isLoadingWorktrees() ? QStringLiteral("checking") : QStringLiteral("none");
-    else if (worktrees->isEmpty())
-        m_state = QStringLiteral("empty");
-    else
-        m_state = QStringLiteral("list");
-
+    QList<RowListModel::Row> chips;
+    QList<RowListModel::Row> groups;
+    QHash<QString, RowListModel*> kept;
     if (worktrees && !worktrees->isEmpty()) {
         const QString home = QDir::homePath();
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const std::optional<QString> removing = m_model->removingWorktreeID();
         const qint64 maxSize = worktreeMaxSize(*worktrees);
-        m_summary = badgeMaps(worktreeSummaryChips(*worktrees));
+        for (const WorktreeBadge& chip : worktreeSummaryChips(*worktrees))
+            chips.append(RowListModel::Row{chip.color, {chip.text, chip.color}});
         for (const WorktreeRepoGroup& group : worktreeGroups(*worktrees)) {
-            QVariantList rows;
+            QList<RowListModel::Row> rows;
             for (const WorktreeInfo& info : worktreeCardOrder(group.items)) {
-                rows.append(QVariantMap{
-                    {QStringLiteral("id"), info.id()},
-                    {QStringLiteral("path"), info.path},
-                    {QStringLiteral("repoName"), info.repoName},
-                    {QStringLiteral("branchText"), WorktreeRowText::branchChipText(info)},
-                    {QStringLiteral("hasBranch"), info.branch.has_value()},
-                    {QStringLiteral("branchToolTip"), WorktreeRowText::branchToolTip(info)},
-                    {QStringLiteral("badges"), badgeMaps(worktreeBadges(info))},
-                    {QStringLiteral("shortPath"), WorktreeRowText::abbreviatingHome(info.path, home)},
-                    {QStringLiteral("ageText"),
-                     info.lastModified ? Formatting::age(*info.lastModified, now) : QString()},
-                    {QStringLiteral("measured"), info.size.has_value()},
-                    {QStringLiteral("sizeText"), info.size ? Formatting::bytes(*info.size) : QString()},
-                    {QStringLiteral("fraction"), worktreeBarFraction(info, maxSize)},
-                    {QStringLiteral("removing"), removing == info.path},
-                    {QStringLiteral("deleteDisabled"), removing.has_value()},
-                    {QStringLiteral("deleteTitle"), WorktreeRowText::deleteTitle(info)},
-                    {QStringLiteral("deleteWarning"), WorktreeRowText::deleteWarning(info)},
-                    {QStringLiteral("deleteButtonTitle"), WorktreeRowText::deleteButtonTitle(info)},
+                rows.append(RowListModel::Row{
+                    info.id(),
+                    {
+                        info.path,
+                        info.repoName,
+                        WorktreeRowText::branchChipText(info),
+                        info.branch.has_value(),
+                        WorktreeRowText::branchToolTip(info),
+                        badgeMaps(worktreeBadges(info)),
+                        WorktreeRowText::abbreviatingHome(info.path, home),
+                        info.lastModified ? Formatting::age(*info.lastModified, now) : QString(),
+                        info.size.has_value(),
+                        info.size ? Formatting::bytes(*info.size) : QString(),
+                        worktreeBarFraction(info, maxSize),
+                        removing == info.path,
+                        removing.has_value(),
+                        WorktreeRowText::deleteTitle(info),
+                        WorktreeRowText::deleteWarning(info),
+                        WorktreeRowText::deleteButtonTitle(info),
+                    },
                 });
             }
-            m_groups.append(QVariantMap{
-                {QStringLiteral("repoPath"), group.repoPath},
-                {QStringLiteral("name"), worktreeRepoName(group.repoPath)},
-                {QStringLiteral("shortPath"), WorktreeRowText::abbreviatingHome(group.repoPath, home)},
-                {QStringLiteral("headerText"),
-                 appText(QStringLiteral("%lld 个 · %@"), {QString::number(group.items.size()),
-                                                          Formatting::bytes(worktreeTotal(group.items))})},
-                {QStringLiteral("rows"), rows},
+            RowListModel* list = m_rows.take(group.repoPath);
+            if (!list)
+                list = new RowListModel(rowRoles, this);
+            list->setRows(rows);
+            kept.insert(group.repoPath, list);
+            groups.append(RowListModel::Row{
+                group.repoPath,
+                {
+                    group.repoPath,
+                    worktreeRepoName(group.repoPath),
+                    WorktreeRowText::abbreviatingHome(group.repoPath, home),
+                    appText(QStringLiteral("%lld 个 · %@"), {QString::number(group.items.size()),
+                                                             Formatting::bytes(worktreeTotal(group.items))}),
+                    QVariant::fromValue<QObject*>(list),
+                },
             });
         }
     }
-    emit changed();
+    m_summary->setRows(chips);
+    m_groups->setRows(groups);
+    // The cards of repositories that went are gone with their rows.
+    for (RowListModel* list : std::as_const(m_rows))
+        list->deleteLater();
+    m_rows = kept;
+
+    if (!worktrees)
+        setState(m_model && m_model->isLoadingWorktrees() ? QStringLiteral("checking")
+                                                          : QStringLiteral("none"));
+    else if (worktrees->isEmpty())
+        setState(QStringLiteral("empty"));
+    else
+        setState(QStringLiteral("list"));
 }
 
 void WorktreeSectionPresenter::askToRemove(const QString& path)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "RowListModel.h"
 #include "WorktreeInfo.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -14,7 +16,9 @@ class AppModel;
 
 // The worktree section of the worktree rule's page, computed from the window's model: what the
 // section shows, the summary chips and one card per main repository with its rows, every text, size
-// and bar share worked out. Rebuilt on every snapshot of the model's worktree list.
+// and bar share worked out. Worked out anew on every snapshot of the model's worktree list, but the
+// chips, the cards and each card's rows are item models, so a snapshot touches only the rows whose
+// values it changes.
 class WorktreeSectionPresenter : public QObject
 {
     Q_OBJECT
@@ -23,13 +27,14 @@ class WorktreeSectionPresenter : public QObject
     // "checking" (first discovery, no snapshot yet), "none" (nothing discovered yet), "empty" (no
     // worktrees) or "list".
     Q_PROPERTY(QString state READ state NOTIFY changed)
-    // [{text, color}] for the summary row.
-    Q_PROPERTY(QVariantList summary READ summary NOTIFY changed)
-    // [{repoPath, name, shortPath, headerText, rows: [row]}], the largest repository first, where a
-    // row is {id, path, repoName, branchText, hasBranch, branchToolTip, badges: [{text, color, toolTip}],
+    // The summary row's chips, keyed by colour, with the roles text and colorName.
+    Q_PROPERTY(RowListModel* summary READ summary CONSTANT)
+    // One card per main repository, the largest first, keyed by the repository's path, with the roles
+    // repoPath, name, shortPath, headerText and rows: the card's worktrees, keyed by path, with the
+    // roles path, repoName, branchText, hasBranch, branchToolTip, badges ([{text, color, toolTip}]),
     // shortPath, ageText ("" without a modification time), measured, sizeText, fraction, removing,
-    // deleteDisabled, deleteTitle, deleteWarning, deleteButtonTitle}.
-    Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
+    // deleteDisabled, deleteTitle, deleteWarning and deleteButtonTitle.
+    Q_PROPERTY(RowListModel* groups READ groups CONSTANT)
     // The colour name of the rule's size bars.
     Q_PROPERTY(QString barColor READ barColor CONSTANT)
 
@@ -40,8 +45,10 @@ public:
     void setModel(AppModel* model);
 
     QString state() const { return m_state; }
-    QVariantList summary() const { return m_summary; }
-    QVariantList groups() const { return m_groups; }
+    RowListModel* summary() const { return m_summary; }
+    RowListModel* groups() const { return m_groups; }
+    // The rows of the card of `repoPath`, null for a repository without a card.
+    RowListModel* rows(const QString& repoPath) const { return m_rows.value(repoPath); }
     QString barColor() const;
 
     // The delete button of the row at `path`: keeps the worktree as the row shows it now, so the
@@ -59,10 +66,12 @@ signals:
 
 private:
     void refresh();
+    void setState(const QString& state);
 
     QPointer<AppModel> m_model;
     std::optional<WorktreeInfo> m_pendingRemoval;
     QString m_state = QStringLiteral("none");
-    QVariantList m_summary;
-    QVariantList m_groups;
+    RowListModel* m_summary;
+    RowListModel* m_groups;
+    QHash<QString, RowListModel*> m_rows;
 };

@@ -72,15 +72,21 @@ ApplicationWindow {
     QQuickItem* item(const QString& name) const { return findItem(m_window->contentItem(), name); }
     QQmlEngine& engine() { return m_engine; }
 
+    // Lays out what changed since the last frame (grabbing polishes every item), so that an input
+    // event lands where the item now is.
+    void settle() const { m_window->grabWindow(); }
+
     // Clicks the centre of `item` (or the point `at` inside it).
     void click(QQuickItem* item, std::optional<QPointF> at = std::nullopt) const
     {
+        settle();
         const QPointF local = at.value_or(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, item->mapToScene(local).toPoint());
     }
 
     void hover(QQuickItem* item) const
     {
+        settle();
         QTest::mouseMove(m_window.get(),
                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }

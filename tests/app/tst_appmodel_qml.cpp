@@ -33,6 +33,7 @@ private slots:
                 property var animatedAtChange: []
                 property string progress: model.scanProgressText
                 property string kind: model.routeKind
+                property bool hasResults: model.hasResults
                 property int collapsed: model.collapsedCategoriesView.length
                 property Connections watch: Connections {
                     target: model
@@ -50,6 +51,7 @@ private slots:
         QCOMPARE(root->property("progress").toString(), QStringLiteral("0/38"));
         QCOMPARE(root->property("kind").toString(), QStringLiteral("overview"));
         QCOMPARE(root->property("collapsed").toInt(), 6);
+        QVERIFY(!root->property("hasResults").toBool());
 
         QMetaObject::invokeMethod(root.get(), "flip");
         QVERIFY(model->showEmptyRules());

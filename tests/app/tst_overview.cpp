@@ -1,5 +1,7 @@
 #include "AppModelFixture.h"
+#include "ModelWatch.h"
 #include "OverviewHarness.h"
+#include "OverviewPresenter.h"
 
 #include "AppLanguage.h"
 #include "Formatting.h"
@@ -21,6 +23,7 @@ namespace {
 const QString derivedData = QStringLiteral("xcode.derived-data");
 const QString docker = QStringLiteral("tool.docker");
 const QString installers = QStringLiteral("sys.downloads-installers");
+const QString xcodeCaches = QStringLiteral("xcode.xcode-caches");
 
 // Two DerivedData folders, an Xcode cache, npm, Docker Desktop's disk (report-only) and an empty
 // installer in Downloads (a rule whose only entry has no bytes).
@@ -39,9 +42,10 @@ bool shown(QQuickItem* item)
     return item && item->isVisible() && item->opacity() == 1.0;
 }
 
+// A group or card that is not in its list has no item at all.
 bool hidden(QQuickItem* item)
 {
-    return item && !item->isVisible();
+    return !item || !item->isVisible();
 }
 
 QString text(QQuickItem* item)
@@ -90,6 +94,76 @@ private slots:
         QCOMPARE(text(findItem(note, QStringLiteral("noteDescription"))),
                  QStringLiteral("没有发现可清理的缓存;可在右上角选项里打开「显示空项」"));
         QVERIFY(hidden(view.item(QStringLiteral("backButton"))));
+    }
+
+    // The groups and cards are item models that announce only the rows a change touches: results
+    // arriving during the first scan insert groups while it runs, a selection toggle changes the look
+    // of one card, an expansion one group's flag, a grown result moves its card and changes its size.
+    void listsAnnounceOnlyWhatChanges_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QStringList>("xcodeCards");
+
+        QTest::newRow("select a rule")
+            << "select" << QStringList{} << QStringList{"change 0 look,symbol,selected"};
+        QTest::newRow("select one entry")
+            << "entry" << QStringList{} << QStringList{"change 0 look,symbol,selected"};
+        QTest::newRow("expand a group") << "expand" << QStringList{"change 1 collapsed"} << QStringList{};
+        QTest::newRow("a result grows past another")
+            // The chart's colours of every group follow the new shares.
+            << "grow"
+            << QStringList{"change 0 summary,total,dotLight,dotDark", "change 1 dotLight,dotDark",
+                           "change 2 dotLight,dotDark"}
+            << QStringList{"move 1>0", "change 0 total,sizeText"};
+    }
+
+    void listsAnnounceOnlyWhatChanges()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, xcodeCards);
+
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        OverviewHarness::Window view(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+        auto* presenter = qobject_cast<OverviewPresenter*>(
+            view.item(QStringLiteral("panelUnderTest"))->property("presenter").value<QObject*>());
+        QVERIFY(presenter);
+        for (const CleanRule::Category category : allCategories())
+            presenter->cards(category);
+        ModelWatch watch(presenter);
+        bool groupsWhileBusy = false;
+        connect(presenter->groups(), &QAbstractItemModel::rowsInserted, this,
+                [&] { groupsWhileBusy = groupsWhileBusy || model.isBusy(); });
+        scanAndWait(model);
+        QVERIFY(groupsWhileBusy);
+        QCOMPARE(presenter->groups()->count(), 3);
+        RowListModel* xcode = presenter->cards(CleanRule::Category::xcode);
+        QCOMPARE(xcode->indexOf(derivedData), 0);
+        watch.clear();
+
+        const RuleScanResult result = resultOf(model, derivedData);
+        if (action == QStringLiteral("select")) {
+            model.toggleRule(result);
+        } else if (action == QStringLiteral("entry")) {
+            model.toggleEntry(result, result.entries.first().id());
+        } else if (action == QStringLiteral("expand")) {
+            model.toggleExpansion(CleanRule::Category::packageManager);
+        } else {
+            makeFile(home, QStringLiteral("Library/Caches/com.apple.dt.Xcode/b"), 100 * 8192);
+            rescanAndWait(model, {xcodeCaches});
+            QCOMPARE(xcode->indexOf(xcodeCaches), 0);
+        }
+        QCOMPARE(watch.take(presenter->groups()), groups);
+        QCOMPARE(watch.take(xcode), xcodeCards);
+        for (const CleanRule::Category category : allCategories()) {
+            if (category != CleanRule::Category::xcode)
+                QCOMPARE(watch.take(presenter->cards(category)), QStringList());
+        }
     }
 
     // A collapsed group shows its summary and no cards; expanded, the cards fade in and the
@@ -189,9 +263,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(view.window()));
         model.toggleExpansion(result.rule.category);
 
+        // A group builds its cards when it opens.
+        QTRY_VERIFY(shown(view.item(QStringLiteral("ruleCard.") + ruleID)));
         QQuickItem* card = view.item(QStringLiteral("ruleCard.") + ruleID);
-        QVERIFY(card);
-        QTRY_VERIFY(shown(card));
         QQuickItem* box = findItem(card, QStringLiteral("checkbox"));
         QVERIFY(box);
         QCOMPARE(box->property("look").toString(), look);
@@ -229,8 +303,8 @@ private slots:
         OverviewHarness::Window view(&model);
         QVERIFY(QTest::qWaitForWindowExposed(view.window()));
         model.toggleExpansion(CleanRule::Category::xcode);
+        QTRY_VERIFY(shown(view.item(QStringLiteral("ruleCard.") + derivedData)));
         QQuickItem* card = view.item(QStringLiteral("ruleCard.") + derivedData);
-        QTRY_VERIFY(shown(card));
         QTRY_VERIFY(shown(view.item(QStringLiteral("cards.xcode"))));
 
         view.click(findItem(card, QStringLiteral("checkbox")));
@@ -250,8 +324,8 @@ private slots:
         // A disabled box does nothing, not even open the page.
         model.showOverview(false);
         model.toggleExpansion(CleanRule::Category::tool);
+        QTRY_VERIFY(shown(view.item(QStringLiteral("ruleCard.") + docker)));
         QQuickItem* dockerCard = view.item(QStringLiteral("ruleCard.") + docker);
-        QTRY_VERIFY(shown(dockerCard));
         QTRY_VERIFY(shown(view.item(QStringLiteral("cards.tool"))));
         view.click(findItem(dockerCard, QStringLiteral("checkbox")));
         QVERIFY(model.selectedEntryIDs().isEmpty());
@@ -337,28 +411,45 @@ private slots:
         scanAndWait(model);
         OverviewHarness::Window view(&model);
         QVERIFY(QTest::qWaitForWindowExposed(view.window()));
-        auto* presenter =
-            view.item(QStringLiteral("panelUnderTest"))->property("presenter").value<QObject*>();
+        auto* presenter = qobject_cast<OverviewPresenter*>(
+            view.item(QStringLiteral("panelUnderTest"))->property("presenter").value<QObject*>());
         QVERIFY(presenter);
-        QQuickItem* system = view.item(QStringLiteral("group.sys"));
-        QVERIFY(hidden(system));
+        auto system = [&] { return view.item(QStringLiteral("group.sys")); };
+        auto zeroCard = [&] { return view.item(QStringLiteral("ruleCard.xcode.archives")); };
+        QVERIFY(hidden(system()));
         model.toggleExpansion(CleanRule::Category::xcode);
-        QQuickItem* zeroCard = view.item(QStringLiteral("ruleCard.xcode.archives"));
-        QTRY_VERIFY(hidden(zeroCard));
+        QTRY_VERIFY(hidden(zeroCard()));
+        QTRY_VERIFY(shown(view.item(QStringLiteral("ruleCard.") + derivedData)));
+        for (const CleanRule::Category category : allCategories())
+            presenter->cards(category);
+        ModelWatch watch(presenter);
 
         QSignalSpy springing(presenter, SIGNAL(springingChanged()));
         model.setShowEmptyRules(true);
         QCOMPARE(springing.count(), 2);
         QVERIFY(!presenter->property("springing").toBool());
-        QTRY_VERIFY(shown(system));
-        QTRY_VERIFY(shown(zeroCard));
+        // The new group and card come in with the spring: they are laid out see-through at first.
+        QVERIFY(presenter->groups()->animated());
+        QVERIFY(presenter->cards(CleanRule::Category::xcode)->animated());
+        view.settle();
+        QVERIFY(system() && system()->opacity() < 1);
+        QVERIFY(zeroCard() && zeroCard()->opacity() < 1);
+        QTRY_VERIFY(shown(system()));
+        QTRY_VERIFY(shown(zeroCard()));
         QCOMPARE(text(findItem(view.item(QStringLiteral("groupHeader.sys")), QStringLiteral("groupCount"))),
                  QStringLiteral("2 项"));
+        QVERIFY(watch.take(presenter->groups()).contains(QStringLiteral("insert 3-5")));
 
+        // Switched off, they stay while they fade out, then go.
         model.setShowEmptyRules(false);
-        QTRY_VERIFY(hidden(system));
-        QTRY_VERIFY(hidden(zeroCard));
+        view.settle();
+        QVERIFY(system() && system()->isVisible());
+        QVERIFY(zeroCard() && zeroCard()->isVisible());
+        QTRY_VERIFY(hidden(system()));
+        QTRY_VERIFY(hidden(zeroCard()));
+        QTRY_VERIFY(!system() && !zeroCard());
         QVERIFY(shown(view.item(QStringLiteral("ruleCard.") + derivedData)));
+        QVERIFY(watch.take(presenter->groups()).contains(QStringLiteral("remove 3-5")));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "AppModelFixture.h"
+#include "ModelWatch.h"
 #include "RulePageHarness.h"
+#include "RulePagePresenter.h"
 
 #include "AppDelegate.h"
 #include "AppLanguage.h"
@@ -68,6 +70,12 @@ qsizetype rowCount(const RulePageHarness::Window& view)
     if (QQuickItem* card = view.item(QStringLiteral("entriesCard")))
         walk(card);
     return count;
+}
+
+RulePagePresenter* presenterOf(const RulePageHarness::Window& view)
+{
+    return qobject_cast<RulePagePresenter*>(
+        view.item(QStringLiteral("pageUnderTest"))->property("presenter").value<QObject*>());
 }
 
 QString derivedPath(const TestSupport::TemporaryHome& home, int index)
@@ -187,6 +195,9 @@ private slots:
         RulePageHarness::Window view(m_model.get(), derivedData);
         QVERIFY(QTest::qWaitForWindowExposed(view.window()));
         QCOMPARE(rowCount(view), 10);
+        RulePagePresenter* presenter = presenterOf(view);
+        QVERIFY(presenter);
+        ModelWatch watch(presenter);
         QQuickItem* expand = view.item(QStringLiteral("expandButton"));
         QVERIFY(shown(expand));
         QVERIFY(!shown(view.item(QStringLiteral("collapseButton"))));
@@ -196,6 +207,8 @@ private slots:
 
         view.click(expand);
         QTRY_COMPARE(rowCount(view), 16);
+        // The rows shown stay; the six others come after them.
+        QCOMPARE(watch.take(presenter->entries()), (QStringList{"insert 10-15", "change 9 last"}));
         QQuickItem* collapse = view.item(QStringLiteral("collapseButton"));
         QVERIFY(shown(collapse));
         QVERIFY(!shown(expand));
@@ -213,10 +226,13 @@ private slots:
         // The card's top goes to the top of the visible area, as far as the page can scroll.
         const qreal bottom = contentHeight() - scroll->height();
         view.click(collapse);
+        // The page scrolls at the press, before the card shrinks in the spring.
+        const qreal scrolled = scroll->property("contentY").toReal();
         QTRY_COMPARE(rowCount(view), 10);
+        QCOMPARE(watch.take(presenter->entries()), (QStringList{"remove 10-15", "change 9 last"}));
         const qreal cardTop = card->mapToItem(content, QPointF(0, 0)).y();
         QVERIFY(cardTop > 0);
-        QVERIFY(qAbs(scroll->property("contentY").toReal() - std::min(cardTop, bottom)) <= 1);
+        QVERIFY(qAbs(scrolled - std::min(cardTop, bottom)) <= 1);
         QVERIFY(card->mapToScene(QPointF(0, 0)).y() >= scroll->mapToScene(QPointF(0, 0)).y());
         QVERIFY(shown(expand));
 
@@ -227,6 +243,45 @@ private slots:
         QTRY_COMPARE(rowCount(view), 1);
         view.setRuleID(derivedData);
         QTRY_COMPARE(rowCount(view), 10);
+    }
+
+    // A long list builds only the rows in or near the view, while the card takes the room of all of
+    // them; scrolling to its end builds the last rows, which end right above the collapse button.
+    void longListBuildsOnlyWhatShows()
+    {
+        TestSupport::TemporaryHome home;
+        for (int index = 0; index < 300; ++index)
+            makeFile(home,
+                     QStringLiteral("Library/Developer/Xcode/DerivedData/P%1/a")
+                         .arg(index, 3, 10, QLatin1Char('0')),
+                     (300 - index) * 100);
+        PoolDrain drain;
+        AppModel model;
+        rescanAndWait(model, {derivedData});
+        const QList<ScanEntry> entries = resultOf(model, derivedData).entries;
+        QCOMPARE(entries.size(), 300);
+        RulePageHarness::Window view(&model, derivedData);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+        QQuickItem* scroll = view.item(QStringLiteral("rulePageScroll"));
+        auto contentHeight = [&] { return scroll->property("contentHeight").toReal(); };
+
+        view.click(view.item(QStringLiteral("expandButton")));
+        QQuickItem* first = view.item(QStringLiteral("entryRow.") + entries.first().url);
+        QVERIFY(first);
+        QTRY_VERIFY(contentHeight() > 300 * first->height());
+        // The card grows in the spring; the end is where it stops.
+        QQuickItem* card = view.item(QStringLiteral("entriesCard"));
+        QTRY_COMPARE(card->height(), card->implicitHeight());
+        QVERIFY(rowCount(view) < 100);
+
+        scroll->setProperty("contentY", contentHeight() - scroll->height());
+        QTRY_VERIFY(shown(view.item(QStringLiteral("entryRow.") + entries.last().url)));
+        QVERIFY(rowCount(view) < 100);
+        QQuickItem* last = view.item(QStringLiteral("entryRow.") + entries.last().url);
+        QQuickItem* collapse = view.item(QStringLiteral("collapseButton"));
+        const qreal gap =
+            collapse->mapToScene(QPointF(0, 0)).y() - last->mapToScene(QPointF(0, last->height())).y();
+        QVERIFY2(gap >= 0 && gap <= 2, qPrintable(QString::number(gap)));
     }
 
     // Pressing a row selects its entry; the selection bar counts it and its button selects the rest.
@@ -266,8 +321,13 @@ private slots:
         QCOMPARE(text(findItem(bar, QStringLiteral("selectionText"))),
                  QStringLiteral("已选 0/16 项 · ") + Formatting::bytes(0));
 
+        RulePagePresenter* presenter = presenterOf(view);
+        QVERIFY(presenter);
+        ModelWatch watch(presenter);
         view.click(findItem(row, QStringLiteral("rowName")));
         QVERIFY(m_model->selectedEntryIDs().contains(first));
+        // Only the pressed row changes, and only its selection.
+        QCOMPARE(watch.take(presenter->entries()), QStringList{"change 0 selected"});
         QTRY_COMPARE(findItem(row, QStringLiteral("checkCircle"))->property("symbol").toString(),
                      QStringLiteral("checkmark.circle.fill"));
         QCOMPARE(text(findItem(bar, QStringLiteral("selectionText"))),
@@ -276,6 +336,10 @@ private slots:
         view.click(selectAll);
         QCOMPARE(m_model->selection(resultOf(*m_model, derivedData)), RuleSelection::all);
         QTRY_COMPARE(text(selectAll), QStringLiteral("取消全选"));
+        QStringList others;
+        for (int index = 1; index < 10; ++index)
+            others.append(QStringLiteral("change %1 selected").arg(index));
+        QCOMPARE(watch.take(presenter->entries()), others);
         view.click(selectAll);
         QCOMPARE(m_model->selection(resultOf(*m_model, derivedData)), RuleSelection::none);
     }

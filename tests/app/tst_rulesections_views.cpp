@@ -3,11 +3,15 @@
 // an OrbStack socket, session logs in a temporary home, real git worktrees).
 
 #include "AppModelFixture.h"
+#include "DockerSectionPresenter.h"
 #include "Formatting.h"
+#include "ModelWatch.h"
 #include "RevealInFinder.h"
 #include "ScanEntryDisplayName.h"
 #include "SectionHarness.h"
+#include "TopSessionsPresenter.h"
 #include "WorktreeDiscovery.h"
+#include "WorktreeSectionPresenter.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -161,6 +165,11 @@ QStringList sessionPaths(const AppModel& model)
             paths.append(entry.url);
     }
     return paths;
+}
+
+template <typename Presenter> Presenter* presenterOf(const Window& window)
+{
+    return qobject_cast<Presenter*>(window.root()->property("presenter").value<QObject*>());
 }
 
 QStringList ticks(const Window& window)
@@ -394,6 +403,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         Window window(&model, QStringLiteral("DockerSection"));
+        auto* presenter = presenterOf<DockerSectionPresenter>(window);
+        QVERIFY(presenter);
+        ModelWatch watch(presenter);
         docker.set(QStringLiteral("docker-hold"));
 
         window.click(within(targetRow(window, QStringLiteral("images")), QStringLiteral("pruneButton")));
@@ -418,6 +430,14 @@ private slots:
         QVERIFY(!shown(within(targetRow(window, QStringLiteral("images")), QStringLiteral("pruneSpinner"))));
         for (QQuickItem* button : window.items(QStringLiteral("itemDeleteButton")))
             QVERIFY(button->isEnabled());
+        // The inventory read again after the prune is the same: no section and no row announces.
+        QCOMPARE(presenter->sections()->count(), 3);
+        QCOMPARE(watch.take(presenter->sections()), QStringList());
+        for (int section = 0; section < 3; ++section)
+            QCOMPARE(
+                watch.take(
+                    presenter->sections()->value(section, QStringLiteral("items")).value<RowListModel*>()),
+                QStringList());
     }
 
     void inventorySections()
@@ -551,8 +571,13 @@ private slots:
         QCOMPARE(revealed, QList<QString>{paths.first()});
         QVERIFY(ticks(window).isEmpty());
 
+        auto* presenter = presenterOf<TopSessionsPresenter>(window);
+        QVERIFY(presenter);
+        ModelWatch watch(presenter);
         window.click(rows.first(), QPointF(40, rows.first()->height() / 2));
         QCOMPARE(ticks(window), QStringList{paths.first()});
+        // Only the pressed row changes, and only its tick.
+        QCOMPARE(watch.take(presenter->rows()), QStringList{"change 0 selected"});
         QVERIFY(rows.first()->property("selected").toBool());
         QVERIFY(shown(window.item(QStringLiteral("sessionDeleteSelectedButton"))));
         QVERIFY(textOf(window, QStringLiteral("sessionSelectionText"))
@@ -599,6 +624,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QStringList paths = sessionPaths(model);
+        auto* presenter = presenterOf<TopSessionsPresenter>(window);
+        QVERIFY(presenter);
+        ModelWatch watch(presenter);
         const QList<QQuickItem*> rows = window.items(QStringLiteral("sessionRow"));
         window.click(rows.at(0), QPointF(40, rows.at(0)->height() / 2));
         window.click(rows.at(2), QPointF(40, rows.at(2)->height() / 2));
@@ -625,6 +653,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             !model.isLoadingTopSessions() && model.topSessions() && model.topSessions()->size() == 9, 30000);
         QTRY_COMPARE(window.items(QStringLiteral("sessionRow")).size(), 9);
+        QCOMPARE(presenter->rows()->count(), 9);
+        QVERIFY(!watch.take(presenter->rows()).contains(QStringLiteral("reset")));
     }
 
     void singleRemovalKeepsTheTick()
@@ -796,9 +826,20 @@ private slots:
         QVERIFY(worktrees.create());
         AppModel model;
         Window window(&model, QStringLiteral("WorktreeSection"));
+        auto* presenter = presenterOf<WorktreeSectionPresenter>(window);
+        QVERIFY(presenter);
+        ModelWatch watch(presenter);
         loadWorktreesAndWait(model, 3);
         if (QTest::currentTestFailed())
             return;
+        watch.refresh();
+        QCOMPARE(presenter->groups()->count(), 1);
+        RowListModel* cardRows =
+            presenter->rows(presenter->groups()->value(0, QStringLiteral("repoPath")).toString());
+        QVERIFY(cardRows);
+        const int place = cardRows->indexOf(worktrees.path(name));
+        QVERIFY(place >= 0);
+        watch.clear();
 
         QQuickItem* row = worktreeRow(window, name);
         QVERIFY(row);
@@ -824,6 +865,9 @@ private slots:
         QVERIFY(worktrees.removals().first().contains(worktrees.path(name)));
         QTRY_VERIFY(!worktreeRow(window, name));
         QCOMPARE(window.items(QStringLiteral("worktreeRow")).size(), 2);
+        // The card keeps its other rows: the removed one goes.
+        QVERIFY(watch.take(cardRows).contains(QStringLiteral("remove %1-%1").arg(place)));
+        QVERIFY(!watch.take(presenter->groups()).contains(QStringLiteral("remove 0-0")));
     }
 
     // The removal that is confirmed is the one the dialog showed: a snapshot that arrives while the

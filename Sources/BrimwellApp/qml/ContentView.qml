@@ -36,7 +36,7 @@ Item {
     }
 
     Component.onCompleted: {
-        if (content.model.resultsView.length === 0)
+        if (!content.model.hasResults)
             content.model.scan()
     }
 

@@ -3,12 +3,18 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Brimwell
 
-// One image, container or volume: its name and detail line, its size and a delete button.
+// One image, container or volume: its name and detail line, its size and a delete button. A delegate
+// of its section's item list: its values are the roles of the item's row.
 Column {
     id: root
 
-    // {id, kind, name, detail, sizeText, deleteToolTip, last}
-    required property var item
+    required property string itemID
+    required property string kind
+    required property string name
+    required property string detail
+    required property string sizeText
+    required property string deleteToolTip
+    required property bool last
     property bool deleteEnabled: true
 
     signal deleteRequested()
@@ -16,7 +22,7 @@ Column {
     readonly property color tertiary: Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
                                               Theme.secondary.a * 0.52)
 
-    objectName: "inventoryRow." + item.id
+    objectName: "inventoryRow." + itemID
 
     RowLayout {
         width: parent.width
@@ -32,7 +38,7 @@ Column {
                 width: parent.width
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                text: root.item.name
+                text: root.name
                 font.pixelSize: 13
                 color: Theme.primary
             }
@@ -40,14 +46,14 @@ Column {
                 width: parent.width
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                text: root.item.detail
+                text: root.detail
                 font.pixelSize: 10
                 color: root.tertiary
             }
         }
         Text {
             objectName: "itemSize"
-            text: root.item.sizeText
+            text: root.sizeText
             font.pixelSize: 13
             color: Theme.secondary
         }
@@ -71,14 +77,14 @@ Column {
                 }
             }
             ToolTip.visible: hovered
-            ToolTip.text: root.item.deleteToolTip
+            ToolTip.text: root.deleteToolTip
             ToolTip.delay: 600
         }
     }
     Rectangle {
         width: parent.width
         height: 1
-        visible: root.item.last !== true
+        visible: !root.last
         color: Theme.cardStroke
     }
 }

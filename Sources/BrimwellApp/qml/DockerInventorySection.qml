@@ -4,12 +4,18 @@ import QtQuick.Layouts
 import Brimwell
 
 // One collapsible card of the Docker inventory (images, containers or volumes): a header with the
-// count and total that opens and closes it in the spring, and one row per item.
+// count and total that opens and closes it in the spring, and one row per item. A delegate of the
+// presenter's section list: its values are the roles of the section's row.
 Rectangle {
     id: card
 
-    // {key, title, headerText, count, items: [{id, kind, name, detail, sizeText, deleteToolTip, last}]}
-    required property var info
+    // "images", "containers" or "volumes".
+    required property string key
+    required property string title
+    required property string headerText
+    required property int count
+    // The section's items (a RowListModel).
+    required property var items
     property bool expanded: false
     property bool deleteEnabled: true
 
@@ -19,7 +25,7 @@ Rectangle {
     signal toggleRequested()
     signal deleteRequested(string itemId)
 
-    objectName: "inventorySection." + (info.key || "")
+    objectName: "inventorySection." + key
     radius: 12
     color: Theme.card
     border.width: 1
@@ -61,7 +67,7 @@ Rectangle {
                     }
                 }
                 Text {
-                    text: card.info.title || ""
+                    text: card.title
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                     color: Theme.primary
@@ -69,7 +75,7 @@ Rectangle {
                 Item { Layout.fillWidth: true }
                 Text {
                     objectName: "sectionHeaderText"
-                    text: card.info.headerText || ""
+                    text: card.headerText
                     font.pixelSize: 11
                     color: Theme.secondary
                 }
@@ -98,13 +104,11 @@ Rectangle {
                 topPadding: 4
 
                 Repeater {
-                    model: card.info.items || []
+                    model: card.items
                     delegate: DockerInventoryRow {
-                        required property var modelData
                         width: rows.width
-                        item: modelData
                         deleteEnabled: card.deleteEnabled
-                        onDeleteRequested: card.deleteRequested(modelData.id)
+                        onDeleteRequested: card.deleteRequested(itemID)
                     }
                 }
             }

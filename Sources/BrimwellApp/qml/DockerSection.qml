@@ -36,16 +36,16 @@ Column {
     }
 
     Repeater {
-        model: presenterObject.sections
+        // The sections are built while the Docker part shows.
+        model: section.visible ? presenterObject.sections : null
         delegate: DockerInventorySection {
-            required property var modelData
+            id: inventory
             width: section.width
-            info: modelData
-            expanded: section[modelData.key + "Expanded"] === true
+            expanded: section[inventory.key + "Expanded"] === true
             deleteEnabled: presenterObject.deleteEnabled
             onToggleRequested: {
-                const key = modelData.key + "Expanded"
-                section[key] = !section[key]
+                const name = inventory.key + "Expanded"
+                section[name] = !section[name]
             }
             onDeleteRequested: (itemId) => section.deleteRequested(itemId)
         }

@@ -4,7 +4,10 @@ import Brimwell
 
 // The list of a rule's entries: one row per shown entry, the expand or collapse button of a long
 // list, the footnote on entries it does not list, and the confirmation of a single entry's removal.
-// Collapsing scrolls the page back to the card's top ("entries-card-top").
+// Collapsing scrolls the page back to the card's top ("entries-card-top"). The rows are a list view
+// over the presenter's entry list, so a change touches only the rows it concerns, and only the rows
+// in or near the page's visible area are built: the list view is as tall as the page's view and
+// follows its scrolling inside an area as tall as all the rows (a long list holds hundreds).
 Rectangle {
     id: card
     required property RulePagePresenter presenter
@@ -12,6 +15,8 @@ Rectangle {
     property Flickable flickable: null
     readonly property string scrollID: "entries-card-top"
     readonly property var cardEnd: presenter.cardEnd
+    // The page's values the rows share.
+    readonly property var page: presenter.page
     property bool springing: false
 
     objectName: "entriesCard"
@@ -50,20 +55,54 @@ Rectangle {
         id: column
         width: parent.width
 
-        Repeater {
-            model: card.presenter.rowCount
-            delegate: Column {
-                id: rowBlock
-                required property int index
-                width: column.width
-                DetailEntryRow {
-                    width: parent.width
-                    presenter: card.presenter
-                    index: rowBlock.index
-                }
-                CardDivider {
-                    width: parent.width
-                    visible: rowBlock.index < card.presenter.rowCount - 1
+        Item {
+            id: rowsArea
+            objectName: "entryRows"
+            width: parent.width
+            height: rowList.count > 0 ? rowList.contentHeight : 0
+            // Where the page's view stands over the area, and the slice of it the list view shows.
+            readonly property real topInPage: card.y + (card.parent ? card.parent.y : 0)
+            readonly property real viewTop: card.flickable ? card.flickable.contentY - topInPage : 0
+            readonly property real viewHeight: card.flickable ? card.flickable.height : height
+            readonly property real sliceTop: Math.max(0, Math.min(viewTop, height - viewHeight))
+
+            ListView {
+                id: rowList
+                y: rowsArea.sliceTop
+                width: parent.width
+                height: Math.max(rowsArea.viewHeight, 1)
+                contentY: rowsArea.sliceTop
+                interactive: false
+                currentIndex: -1
+                reuseItems: false
+                model: card.presenter.entries
+                delegate: Column {
+                    id: rowBlock
+                    required property string entryID
+                    required property string name
+                    required property string sizeText
+                    required property real fraction
+                    required property bool selected
+                    required property string deleteToolTip
+                    required property bool last
+                    width: rowList.width
+                    DetailEntryRow {
+                        width: parent.width
+                        presenter: card.presenter
+                        entryID: rowBlock.entryID
+                        name: rowBlock.name
+                        sizeText: rowBlock.sizeText
+                        fraction: rowBlock.fraction
+                        selected: rowBlock.selected
+                        deleteToolTip: rowBlock.deleteToolTip
+                        checkStyle: card.page.reportOnly === true ? "dot" : "check"
+                        barColor: Theme.system(card.page.styleColor || "blue")
+                        showsDelete: card.page.deletesEntries === true
+                    }
+                    CardDivider {
+                        width: parent.width
+                        visible: !rowBlock.last
+                    }
                 }
             }
         }
@@ -114,7 +153,7 @@ Rectangle {
         objectName: "entryDeleteDialog"
         shown: card.presenter.hasPendingEntry
         titleText: card.presenter.pendingEntryTitle
-        message: card.presenter.page.entryDeleteMessage || ""
+        message: card.page.entryDeleteMessage || ""
         onConfirmed: card.presenter.confirmEntryDelete()
         onDismissed: card.presenter.cancelEntryDelete()
     }

@@ -9,10 +9,15 @@ AbstractButton {
 
     required property AppModel model
     required property string category
-    // The group as the overview presenter gives it.
-    required property var group
+    // The group's row of the overview presenter.
+    required property string name
+    required property string countText
+    required property string summary
+    required property bool collapsed
+    required property real total
+    required property color dotLight
+    required property color dotDark
 
-    readonly property bool collapsed: group.collapsed === true
     readonly property color tertiary: Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
                                               Theme.secondary.a * 0.52)
 
@@ -40,30 +45,30 @@ AbstractButton {
                 width: 8
                 height: 8
                 radius: 4
-                color: (Theme.dark ? header.group.dotDark : header.group.dotLight) || "transparent"
+                color: Theme.dark ? header.dotDark : header.dotLight
             }
             Text {
                 objectName: "groupName"
                 anchors.verticalCenter: parent.verticalCenter
-                text: header.group.name || ""
+                text: header.name
                 font.pixelSize: 14
                 color: Theme.primary
             }
             Text {
                 objectName: "groupCount"
                 anchors.verticalCenter: parent.verticalCenter
-                text: header.group.countText || ""
+                text: header.countText
                 font.pixelSize: 11
                 color: header.tertiary
             }
             Text {
-                id: summary
+                id: summaryText
                 objectName: "groupSummary"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: header.collapsed
                 width: Math.max(0, Math.min(implicitWidth,
                                             row.width - x - bytes.width - 10))
-                text: header.group.summary || ""
+                text: header.summary
                 font.pixelSize: 11
                 color: header.tertiary
                 elide: Text.ElideRight
@@ -75,7 +80,7 @@ AbstractButton {
             objectName: "groupTotal"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            bytes: header.group.total || 0
+            bytes: header.total
             size: 14
         }
     }

@@ -4,8 +4,10 @@ import Brimwell
 
 // The scrolling list of category groups: all of them, or those of the category the route names,
 // with the back button in the category view and the "clean" note when there is nothing to show.
-// One block per category and one card per rule stay built; groups and cards that come, go, expand
-// or move animate with the spring.
+// The groups and their cards are the presenter's item models, so only the delegates of rows that
+// come, go, move or change are touched. Groups and cards that come, go, expand or move animate with
+// the spring: changes of a row's values follow `presenter.springing` at once, rows that come, go or
+// move follow their list's `animated` mark when the view lays them out.
 ListView {
     id: list
 
@@ -16,7 +18,7 @@ ListView {
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    model: presenter.categories
+    model: presenter.groups
     spacing: 0
     reuseItems: false
 
@@ -86,27 +88,49 @@ ListView {
     delegate: Item {
         id: block
 
-        required property var modelData
-        readonly property string category: modelData.category
-        readonly property var group: list.presenter.groups[category]
-        property var lastGroup: ({})
-        readonly property var shownGroup: group !== undefined ? group : lastGroup
-        readonly property bool present: group !== undefined
-                                         && (!list.filtered || list.presenter.filter === category)
-        readonly property bool expanded: present && !group.collapsed
+        required property string category
+        required property string name
+        required property string countText
+        required property string summary
+        required property bool collapsed
+        required property real total
+        required property color dotLight
+        required property color dotDark
+        required property int ruleCount
+        // The group's cards (a RowListModel).
+        required property var cards
+
+        // The share of its height and opacity the group shows while it comes or goes in the spring.
+        property real grow: 1
+        readonly property bool present: !list.filtered || list.presenter.filter === category
+        readonly property bool expanded: present && !collapsed
 
         objectName: "group." + category
         width: list.width
-        height: present ? column.height + 22 : 0
-        opacity: present ? 1 : 0
+        height: present ? (column.height + 22) * grow : 0
+        opacity: present ? grow : 0
         visible: height > 0 || opacity > 0
         clip: true
 
-        onGroupChanged: if (group !== undefined) lastGroup = group
-        Component.onCompleted: if (group !== undefined) lastGroup = group
-
         Behavior on height { enabled: list.presenter.springing; Spring {} }
         Behavior on opacity { enabled: list.presenter.springing; Spring {} }
+
+        ListView.onAdd: if (list.presenter.groups.animated) arrival.start()
+        ListView.onRemove: if (list.presenter.groups.animated) departure.start()
+
+        Spring {
+            id: arrival
+            target: block
+            property: "grow"
+            from: 0
+            to: 1
+        }
+        SequentialAnimation {
+            id: departure
+            PropertyAction { target: block; property: "ListView.delayRemove"; value: true }
+            Spring { target: block; property: "grow"; to: 0 }
+            PropertyAction { target: block; property: "ListView.delayRemove"; value: false }
+        }
 
         Column {
             id: column
@@ -118,17 +142,23 @@ ListView {
                 width: parent.width
                 model: list.appModel
                 category: block.category
-                group: block.shownGroup
+                name: block.name
+                countText: block.countText
+                summary: block.summary
+                collapsed: block.collapsed
+                total: block.total
+                dotLight: block.dotLight
+                dotDark: block.dotDark
             }
 
             Item {
-                id: cards
+                id: cardsArea
                 objectName: "cards." + block.category
-                readonly property int count: block.shownGroup.ruleCount !== undefined ? block.shownGroup.ruleCount : 0
                 readonly property real rowHeight: 38 + 6
+                readonly property real fullHeight: Math.max(0, block.ruleCount * rowHeight - 6)
                 x: 18
                 width: parent.width - 18
-                height: block.expanded ? Math.max(0, count * rowHeight - 6) : 0
+                height: block.expanded ? fullHeight : 0
                 opacity: block.expanded ? 1 : 0
                 visible: opacity > 0
                 clip: true
@@ -136,16 +166,37 @@ ListView {
                 Behavior on height { enabled: list.presenter.springing; Spring {} }
                 Behavior on opacity { enabled: list.presenter.springing; Spring {} }
 
-                Repeater {
-                    model: block.modelData.ruleIDs
+                ListView {
+                    id: cardList
+                    objectName: "cardList." + block.category
+                    width: parent.width
+                    // While the area shrinks in the spring, the cards that leave stay in view.
+                    height: Math.max(cardsArea.height, cardsArea.fullHeight)
+                    interactive: false
+                    spacing: 6
+                    reuseItems: false
+                    // The cards are built while the group shows them.
+                    model: cardsArea.visible ? block.cards : null
                     delegate: RuleCard {
-                        required property string modelData
-                        ruleID: modelData
-                        model: list.appModel
-                        presenter: list.presenter
-                        width: cards.width
-                        y: slot * cards.rowHeight
-                        Behavior on y { enabled: list.presenter.springing; Spring {} }
+                        width: cardList.width
+                        appModel: list.appModel
+                    }
+
+                    add: Transition {
+                        enabled: block.cards.animated
+                        Spring { property: "opacity"; from: 0; to: 1 }
+                    }
+                    remove: Transition {
+                        enabled: block.cards.animated
+                        Spring { property: "opacity"; to: 0 }
+                    }
+                    move: Transition {
+                        enabled: block.cards.animated
+                        Spring { property: "y" }
+                    }
+                    displaced: Transition {
+                        enabled: block.cards.animated
+                        Spring { property: "y" }
                     }
                 }
             }

@@ -3,21 +3,26 @@ import QtQuick.Controls.Basic
 import Brimwell
 
 // One rule of a group: icon, name, safety badge, size, check box and chevron. A click on the check
-// box selects or deselects all entries of the rule; a click anywhere else opens the rule page.
+// box selects or deselects all entries of the rule; a click anywhere else opens the rule page. The
+// card is a delegate of its group's card list: its values are the roles of the card's row.
 AbstractButton {
     id: card
 
-    required property AppModel model
-    required property OverviewPresenter presenter
+    required property AppModel appModel
     required property string ruleID
+    required property string name
+    required property string safety
+    required property bool showsBadge
+    required property string toolTip
+    required property string sizeText
+    required property bool dimSize
+    required property string look
+    required property string symbol
+    required property bool checkEnabled
+    required property string checkToolTip
+    required property bool selected
+    required property string styleColor
 
-    readonly property var current: presenter.cards[ruleID]
-    property var last: ({})
-    readonly property var info: current !== undefined ? current : last
-    readonly property bool present: current !== undefined
-    // The card's place in its group.
-    readonly property int slot: info.index !== undefined ? info.index : 0
-    readonly property string look: info.look || "none"
     readonly property color tertiary: Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
                                               Theme.secondary.a * 0.52)
 
@@ -29,18 +34,9 @@ AbstractButton {
     rightPadding: 12
     topPadding: 8
     bottomPadding: 8
-    opacity: present ? 1 : 0
     visible: opacity > 0
 
-    onCurrentChanged: if (current !== undefined) last = current
-    Component.onCompleted: if (current !== undefined) last = current
-
-    Behavior on opacity {
-        enabled: card.presenter.springing
-        NumberAnimation { duration: Spring.duration; easing: Spring.standard }
-    }
-
-    onClicked: model.showRule(ruleID, true)
+    onClicked: appModel.showRule(ruleID, true)
 
     background: Rectangle {
         objectName: "cardBackground"
@@ -48,9 +44,9 @@ AbstractButton {
         color: card.hovered ? Theme.card : "transparent"
         border.width: 1
         border.color: {
-            if (card.info.selected !== true)
+            if (!card.selected)
                 return "transparent"
-            const c = Theme.system(card.info.styleColor || "blue")
+            const c = Theme.system(card.styleColor)
             return Qt.rgba(c.r, c.g, c.b, 0.45)
         }
     }
@@ -73,20 +69,20 @@ AbstractButton {
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6
-            readonly property string toolTip: card.info.toolTip || ""
+            readonly property string toolTip: card.toolTip
 
             Text {
                 objectName: "ruleName"
                 anchors.verticalCenter: parent.verticalCenter
-                text: card.info.name || ""
+                text: card.name
                 font.pixelSize: 12
                 font.weight: Font.Medium
                 color: Theme.primary
             }
             SafetyBadge {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: card.info.showsBadge === true
-                safety: card.info.safety || "safe"
+                visible: card.showsBadge
+                safety: card.safety
             }
 
             HoverHandler {
@@ -103,10 +99,10 @@ AbstractButton {
             anchors.right: checkbox.left
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            text: card.info.sizeText || ""
+            text: card.sizeText
             font.pixelSize: 12
             font.weight: Font.Medium
-            color: card.info.dimSize === true ? card.tertiary : Theme.primary
+            color: card.dimSize ? card.tertiary : Theme.primary
         }
 
         AbstractButton {
@@ -114,8 +110,8 @@ AbstractButton {
             objectName: "checkbox"
             // For tests and tools: the look's name and symbol.
             readonly property string look: card.look
-            readonly property string symbol: card.info.symbol || "circle"
-            readonly property string toolTipText: card.info.checkToolTip || ""
+            readonly property string symbol: card.symbol
+            readonly property string toolTipText: card.checkToolTip
 
             anchors.right: chevron.left
             anchors.rightMargin: 12
@@ -124,8 +120,8 @@ AbstractButton {
             height: 20
             focusPolicy: Qt.NoFocus
             hoverEnabled: true
-            enabled: card.info.enabled === true
-            onClicked: card.model.toggleRuleById(card.ruleID)
+            enabled: card.checkEnabled
+            onClicked: card.appModel.toggleRuleById(card.ruleID)
 
             background: null
             contentItem: Item {

@@ -4,12 +4,14 @@ import Brimwell
 
 // One session log of the largest-sessions card: the shared row look with the check circle of the
 // page's tick, the session's name over its file name, and the reveal and delete buttons; no size
-// bar, hover fill or context menu.
+// bar, hover fill or context menu. The card sets its values from the file's row.
 DetailRow {
     id: row
 
-    // {id, url, name, fileName, sizeText, selected, deleteTitle, deleteToolTip, last}
-    required property var info
+    // The session file's location and its file name; `name`, `sizeText`, `selected` and
+    // `deleteToolTip` are the row look's own.
+    property string url
+    property string fileName
 
     objectName: "sessionRow"
     leftPadding: 0
@@ -17,14 +19,11 @@ DetailRow {
     topPadding: 6
     bottomPadding: 6
     checkStyle: "check"
-    selected: info.selected === true
-    revealPath: info.url || ""
+    revealPath: url
     showsContextMenu: false
     showsBar: false
     showsHoverFill: false
-    sizeText: info.sizeText || ""
     showsDelete: true
-    deleteToolTip: info.deleteToolTip || ""
 
     nameContent: Component {
         Column {
@@ -34,7 +33,7 @@ DetailRow {
                 width: Math.min(implicitWidth, parent.width)
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                text: row.info.name || ""
+                text: row.name
                 font.pixelSize: 13
                 color: Theme.primary
             }
@@ -43,7 +42,7 @@ DetailRow {
                 width: Math.min(implicitWidth, parent.width)
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                text: row.info.fileName || ""
+                text: row.fileName
                 font.pixelSize: 10
                 color: row.tertiary
             }
@@ -51,7 +50,7 @@ DetailRow {
                 id: nameHover
             }
             ToolTip.visible: nameHover.hovered
-            ToolTip.text: row.info.url || ""
+            ToolTip.text: row.url
             ToolTip.delay: 600
         }
     }

@@ -94,31 +94,44 @@ Column {
             Column {
                 objectName: "sessionRows"
                 width: parent.width
-                visible: presenterObject.rowCount > 0
+                visible: presenterObject.rows.count > 0
                 topPadding: 8
 
                 Repeater {
-                    model: presenterObject.rowCount
+                    // The rows are built while the card shows.
+                    model: root.visible ? presenterObject.rows : null
                     delegate: Column {
                         id: block
-                        required property int index
-                        readonly property var info: presenterObject.rows[index] || ({})
+                        required property string path
+                        required property string url
+                        required property string name
+                        required property string fileName
+                        required property string sizeText
+                        required property bool selected
+                        required property string deleteTitle
+                        required property string deleteToolTip
+                        required property bool last
                         width: cardColumn.width
 
                         TopSessionRow {
                             width: parent.width
-                            info: block.info
-                            onToggled: presenterObject.toggle(block.info.id)
+                            url: block.url
+                            name: block.name
+                            fileName: block.fileName
+                            sizeText: block.sizeText
+                            selected: block.selected
+                            deleteToolTip: block.deleteToolTip
+                            onToggled: presenterObject.toggle(block.path)
                             onDeleteRequested: {
-                                presenterObject.askToDeleteOne(block.info.id)
-                                root.pendingDeleteTitle = block.info.deleteTitle
-                                root.pendingDeleteID = block.info.id
+                                presenterObject.askToDeleteOne(block.path)
+                                root.pendingDeleteTitle = block.deleteTitle
+                                root.pendingDeleteID = block.path
                             }
                         }
                         CardDivider {
                             width: parent.width
                             inset: 30
-                            visible: block.info.last !== true
+                            visible: !block.last
                         }
                     }
                 }

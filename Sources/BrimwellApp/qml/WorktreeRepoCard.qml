@@ -4,14 +4,20 @@ import QtQuick.Layouts
 import Brimwell
 
 // One main repository of the worktree section: a header with its name, shortened path, count and
-// total (its context menu reveals the repository), then one row per worktree, largest first.
+// total (its context menu reveals the repository), then one row per worktree, largest first. A
+// delegate of the section's card list: its values are the roles of the repository's row.
 Rectangle {
     id: card
 
-    // {repoPath, name, shortPath, headerText, rows: [row map]}
-    required property var group
+    required property string repoPath
+    required property string name
+    required property string shortPath
+    required property string headerText
+    // The card's worktrees (a RowListModel).
+    required property var rows
     property color barColor: Theme.system("teal")
 
+    // A row's delete button: {path, deleteTitle, deleteWarning, deleteButtonTitle} of the row.
     signal deleteRequested(var row)
 
     readonly property color tertiary: Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
@@ -50,7 +56,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "repoName"
-                    text: card.group.name || ""
+                    text: card.name
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                     color: Theme.primary
@@ -62,7 +68,7 @@ Rectangle {
                 Text {
                     id: repoPath
                     objectName: "repoPath"
-                    text: card.group.shortPath || ""
+                    text: card.shortPath
                     font.pixelSize: 10
                     color: card.tertiary
                     elide: Text.ElideMiddle
@@ -73,7 +79,7 @@ Rectangle {
                         id: pathHover
                     }
                     ToolTip.visible: pathHover.hovered
-                    ToolTip.text: card.group.repoPath || ""
+                    ToolTip.text: card.repoPath
                     ToolTip.delay: 600
                 }
                 Item {
@@ -83,7 +89,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "repoHeaderText"
-                    text: card.group.headerText || ""
+                    text: card.headerText
                     font.pixelSize: 11
                     color: Theme.secondary
                 }
@@ -99,16 +105,31 @@ Rectangle {
                 MenuItem {
                     objectName: "revealRepoMenuItem"
                     text: Texts.app("在 Finder 中显示主仓")
-                    onTriggered: Finder.reveal(card.group.repoPath)
+                    onTriggered: Finder.reveal(card.repoPath)
                 }
             }
         }
 
         Repeater {
-            model: card.group.rows || []
+            model: card.rows
             delegate: Column {
                 id: block
-                required property var modelData
+                required property string path
+                required property string repoName
+                required property string branchText
+                required property bool hasBranch
+                required property string branchToolTip
+                required property var badges
+                required property string shortPath
+                required property string ageText
+                required property bool measured
+                required property string sizeText
+                required property real fraction
+                required property bool removing
+                required property bool deleteDisabled
+                required property string deleteTitle
+                required property string deleteWarning
+                required property string deleteButtonTitle
                 width: column.width
                 CardDivider {
                     width: parent.width
@@ -116,9 +137,26 @@ Rectangle {
                 }
                 WorktreeRow {
                     width: parent.width
-                    info: block.modelData
+                    path: block.path
+                    repoName: block.repoName
+                    branchText: block.branchText
+                    hasBranch: block.hasBranch
+                    branchToolTip: block.branchToolTip
+                    badges: block.badges
+                    shortPath: block.shortPath
+                    ageText: block.ageText
+                    measured: block.measured
+                    measuredSizeText: block.sizeText
+                    fraction: block.fraction
+                    removing: block.removing
+                    deleteEnabled: !block.deleteDisabled
                     barColor: card.barColor
-                    onDeleteRequested: card.deleteRequested(block.modelData)
+                    onDeleteRequested: card.deleteRequested({
+                        path: block.path,
+                        deleteTitle: block.deleteTitle,
+                        deleteWarning: block.deleteWarning,
+                        deleteButtonTitle: block.deleteButtonTitle
+                    })
                 }
             }
         }

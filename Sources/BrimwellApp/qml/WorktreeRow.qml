@@ -5,24 +5,33 @@ import Brimwell
 
 // One linked worktree: the shared row look with a turn-down arrow in front, the worktree's name,
 // branch chip and risk badges over its shortened path and age, its size and the delete button (an
-// activity indicator while it is being removed). Pressing the row does nothing.
+// activity indicator while it is being removed). Pressing the row does nothing. The card sets its
+// values from the worktree's row.
 DetailRow {
     id: row
 
-    // A row map of WorktreeSectionPresenter.groups.
-    required property var info
+    property string path
+    property string repoName
+    property string branchText
+    property bool hasBranch
+    property string branchToolTip
+    // [{text, color, toolTip}]
+    property var badges: []
+    property string shortPath
+    property string ageText
+    property bool measured
+    property string measuredSizeText
+    property bool removing
 
     objectName: "worktreeRow"
     pressable: false
     checkStyle: "custom"
-    revealPath: info.path || ""
-    fraction: info.fraction || 0
-    sizeText: info.measured === true ? info.sizeText : Texts.app("计算中…")
-    sizeColor: info.measured === true ? Theme.secondary : row.tertiary
+    revealPath: path
+    sizeText: measured ? measuredSizeText : Texts.app("计算中…")
+    sizeColor: measured ? Theme.secondary : row.tertiary
     showsDelete: true
-    deleteEnabled: info.deleteDisabled !== true
     deleteToolTip: "git worktree remove"
-    trailing: info.removing === true ? spinner : null
+    trailing: removing ? spinner : null
 
     Component {
         id: spinner
@@ -49,7 +58,7 @@ DetailRow {
 
                 Text {
                     objectName: "worktreeName"
-                    text: row.info.repoName || ""
+                    text: row.repoName
                     font.pixelSize: 13
                     font.weight: Font.Medium
                     color: Theme.primary
@@ -61,7 +70,7 @@ DetailRow {
                 Rectangle {
                     id: chip
                     objectName: "branchChip"
-                    readonly property color tint: row.info.hasBranch === true ? Theme.secondary
+                    readonly property color tint: row.hasBranch ? Theme.secondary
                                                                               : Theme.system("orange")
                     Layout.fillWidth: true
                     Layout.preferredWidth: 30
@@ -88,7 +97,7 @@ DetailRow {
                             objectName: "branchText"
                             anchors.verticalCenter: parent.verticalCenter
                             width: Math.min(implicitWidth, chip.width - 12 - 11)
-                            text: row.info.branchText || ""
+                            text: row.branchText
                             font.pixelSize: 10
                             color: chip.tint
                             elide: Text.ElideMiddle
@@ -99,11 +108,11 @@ DetailRow {
                         id: chipHover
                     }
                     ToolTip.visible: chipHover.hovered
-                    ToolTip.text: row.info.branchToolTip || ""
+                    ToolTip.text: row.branchToolTip
                     ToolTip.delay: 600
                 }
                 Repeater {
-                    model: row.info.badges || []
+                    model: row.badges
                     delegate: Rectangle {
                         required property var modelData
                         readonly property color tint: Theme.system(modelData.color)
@@ -139,7 +148,7 @@ DetailRow {
 
                 Text {
                     objectName: "worktreePath"
-                    text: row.info.shortPath || ""
+                    text: row.shortPath
                     font.pixelSize: 10
                     color: row.tertiary
                     elide: Text.ElideMiddle
@@ -150,11 +159,11 @@ DetailRow {
                         id: pathHover
                     }
                     ToolTip.visible: pathHover.hovered
-                    ToolTip.text: row.info.path || ""
+                    ToolTip.text: row.path
                     ToolTip.delay: 600
                 }
                 Text {
-                    visible: (row.info.ageText || "").length > 0
+                    visible: row.ageText.length > 0
                     text: "·"
                     font.pixelSize: 10
                     color: row.tertiary
@@ -162,7 +171,7 @@ DetailRow {
                 Text {
                     objectName: "worktreeAge"
                     visible: text.length > 0
-                    text: row.info.ageText || ""
+                    text: row.ageText
                     font.pixelSize: 10
                     color: row.tertiary
                     HoverHandler {

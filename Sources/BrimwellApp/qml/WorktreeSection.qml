@@ -12,7 +12,8 @@ Column {
     required property AppModel appModel
 
     readonly property WorktreeSectionPresenter presenter: presenterObject
-    // The row awaiting the removal confirmation (a row map of the presenter), null for none.
+    // The row awaiting the removal confirmation ({path, deleteTitle, deleteWarning,
+    // deleteButtonTitle} as the row showed them), null for none.
     property var pendingDelete: null
 
     readonly property color tertiary: Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
@@ -63,10 +64,13 @@ Column {
         visible: presenterObject.state === "list"
         spacing: 8
         Repeater {
-            model: presenterObject.summary
+            // The chips and cards are built while the section shows.
+            model: root.visible ? presenterObject.summary : null
             delegate: Rectangle {
-                required property var modelData
-                readonly property color tint: Theme.system(modelData.color)
+                id: chip
+                required property string text
+                required property string colorName
+                readonly property color tint: Theme.system(colorName)
                 objectName: "summaryChip"
                 implicitWidth: chipText.implicitWidth + 18
                 implicitHeight: chipText.implicitHeight + 7
@@ -75,7 +79,7 @@ Column {
                 Text {
                     id: chipText
                     anchors.centerIn: parent
-                    text: parent.modelData.text
+                    text: chip.text
                     font.pixelSize: 10
                     font.weight: Font.Medium
                     color: parent.tint
@@ -85,14 +89,12 @@ Column {
     }
 
     Repeater {
-        model: presenterObject.state === "list" ? presenterObject.groups : []
+        model: root.visible ? presenterObject.groups : null
         delegate: WorktreeRepoCard {
-            required property var modelData
             width: root.width
-            group: modelData
             barColor: Theme.system(presenterObject.barColor)
             onDeleteRequested: (row) => {
-                presenterObject.askToRemove(row.id)
+                presenterObject.askToRemove(row.path)
                 root.pendingDelete = row
             }
         }
