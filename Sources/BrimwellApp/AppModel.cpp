@@ -6,6 +6,7 @@
 #include "Cleaner.h"
 #include "Formatting.h"
 #include "OrbStackRefresher.h"
+#include "PacedDelivery.h"
 #include "SaturatingMath.h"
 #include "WorktreeDiscovery.h"
 
@@ -460,12 +461,7 @@ void AppModel::consumeScan(const QList<CleanRule>& rules, std::function<void(con
                            std::function<void()> onFinished)
 {
     auto* watcher = new QFutureWatcher<RuleScanResult>(this);
-    connect(watcher, &QFutureWatcherBase::resultReadyAt, this,
-            [watcher, onResult](int index) { onResult(watcher->resultAt(index)); });
-    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, onFinished] {
-        watcher->deleteLater();
-        onFinished();
-    });
+    PacedDelivery<RuleScanResult>::attach(watcher, std::move(onResult), std::move(onFinished));
     watcher->setFuture(CacheScanner::scan(rules));
 }
 
@@ -477,12 +473,7 @@ void AppModel::consumeWorktreeUpdates(std::function<void(const QList<WorktreeInf
     const Cancellation::Flag cancelled = Cancellation::makeFlag();
     auto* watcher = new QFutureWatcher<QList<WorktreeInfo>>(this);
     connect(watcher, &QObject::destroyed, [cancelled] { cancelled->store(true); });
-    connect(watcher, &QFutureWatcherBase::resultReadyAt, this,
-            [watcher, onSnapshot](int index) { onSnapshot(watcher->resultAt(index)); });
-    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, onFinished] {
-        watcher->deleteLater();
-        onFinished();
-    });
+    PacedDelivery<QList<WorktreeInfo>>::attach(watcher, std::move(onSnapshot), std::move(onFinished));
     promise->start();
     watcher->setFuture(promise->future());
     QThreadPool::globalInstance()->start(

@@ -111,29 +111,35 @@ DetailRow {
                     ToolTip.text: row.branchToolTip
                     ToolTip.delay: 600
                 }
-                Repeater {
-                    model: row.badges
-                    delegate: Rectangle {
-                        required property var modelData
-                        readonly property color tint: Theme.system(modelData.color)
-                        objectName: "worktreeBadge"
-                        implicitWidth: badgeText.implicitWidth + 10
-                        implicitHeight: badgeText.implicitHeight + 3
-                        radius: height / 2
-                        color: Qt.rgba(tint.r, tint.g, tint.b, 0.18)
-                        Text {
-                            id: badgeText
-                            anchors.centerIn: parent
-                            text: parent.modelData.text
-                            font.pixelSize: 10
-                            color: parent.tint
+                // The badges sit in a row of their own: the layout keeps one item while they change.
+                Row {
+                    spacing: 6
+                    visible: row.badges.length > 0
+                    Layout.alignment: Qt.AlignVCenter
+                    Repeater {
+                        model: row.badges
+                        delegate: Rectangle {
+                            required property var modelData
+                            readonly property color tint: Theme.system(modelData.color)
+                            objectName: "worktreeBadge"
+                            implicitWidth: badgeText.implicitWidth + 10
+                            implicitHeight: badgeText.implicitHeight + 3
+                            radius: height / 2
+                            color: Qt.rgba(tint.r, tint.g, tint.b, 0.18)
+                            Text {
+                                id: badgeText
+                                anchors.centerIn: parent
+                                text: parent.modelData.text
+                                font.pixelSize: 10
+                                color: parent.tint
+                            }
+                            HoverHandler {
+                                id: badgeHover
+                            }
+                            ToolTip.visible: badgeHover.hovered
+                            ToolTip.text: modelData.toolTip
+                            ToolTip.delay: 600
                         }
-                        HoverHandler {
-                            id: badgeHover
-                        }
-                        ToolTip.visible: badgeHover.hovered
-                        ToolTip.text: modelData.toolTip
-                        ToolTip.delay: 600
                     }
                 }
                 Item {
