@@ -2,6 +2,7 @@
 #include "ModelWatch.h"
 #include "OverviewHarness.h"
 #include "OverviewPresenter.h"
+#include "ScanHold.h"
 
 #include "AppLanguage.h"
 #include "Formatting.h"
@@ -51,6 +52,21 @@ bool hidden(QQuickItem* item)
 QString text(QQuickItem* item)
 {
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+// The opacity the item is drawn with: its own times that of every item above it.
+qreal drawnOpacity(QQuickItem* item)
+{
+    qreal opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+// Shown, laid out with a size, and drawn fully opaque.
+bool drawnWhole(QQuickItem* item)
+{
+    return item && item->isVisible() && item->width() > 0 && item->height() > 0 && drawnOpacity(item) == 1.0;
 }
 
 QColor colorOf(QQuickItem* item, const char* property)
@@ -450,6 +466,47 @@ private slots:
         QTRY_VERIFY(!system() && !zeroCard());
         QVERIFY(shown(view.item(QStringLiteral("ruleCard.") + derivedData)));
         QVERIFY(watch.take(presenter->groups()).contains(QStringLiteral("remove 3-5")));
+    }
+
+    // While the first scan runs, every group that has arrived stands in the list, whole and opaque,
+    // before the scan ends: the list does not wait for the end to show them.
+    void groupsShowWhileTheScanRuns()
+    {
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        ScanHold hold(home);
+        AppModel model;
+        OverviewHarness::Window view(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+
+        model.scan();
+        QTRY_COMPARE_WITH_TIMEOUT(model.scannedRuleCount(), qlonglong(model.scanRules().size()), 60000);
+        QVERIFY(model.isBusy());
+        QCOMPARE(model.visibleGroups().size(), 3);
+        for (const QString& category :
+             {QStringLiteral("xcode"), QStringLiteral("pm"), QStringLiteral("tool")}) {
+            QTRY_VERIFY2(drawnWhole(view.item(QStringLiteral("groupHeader.") + category)),
+                         qPrintable(category));
+            QVERIFY(drawnWhole(
+                findItem(view.item(QStringLiteral("groupHeader.") + category), QStringLiteral("groupName"))));
+        }
+        QVERIFY(model.isBusy());
+        QVERIFY(!view.item(QStringLiteral("cleanNote"))->isVisible());
+
+        // The headers stand one below the other inside the panel.
+        QQuickItem* panel = view.item(QStringLiteral("panelUnderTest"));
+        qreal below = -1;
+        for (const QString& category :
+             {QStringLiteral("xcode"), QStringLiteral("pm"), QStringLiteral("tool")}) {
+            QQuickItem* header = view.item(QStringLiteral("groupHeader.") + category);
+            const QRectF rect = header->mapRectToItem(panel, QRectF(0, 0, header->width(), header->height()));
+            QVERIFY2(rect.top() >= below && rect.bottom() <= panel->height(), qPrintable(category));
+            below = rect.bottom();
+        }
+
+        hold.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 60000);
     }
 };
 
