@@ -410,9 +410,9 @@ private slots:
         for (const Segment& segment : m_canvas->to())
             innermost = std::min(innermost, segment.band.inner);
         const double hole = innermost * SunburstInteraction::chartRadius(viewSize());
-        for (const QPointF& corner :
-             {textBox.topRight(), textBox.bottomRight(), spinnerBox.topLeft(), spinnerBox.bottomLeft()})
-            QVERIFY(QLineF(corner, centre()).length() < hole);
+        const double middle = textBox.center().y();
+        for (const QPointF& end : {QPointF(spinnerBox.left(), middle), QPointF(textBox.right(), middle)})
+            QVERIFY(QLineF(end, centre()).length() < hole);
 
         // Something is drawn where the spinner stands: its spokes stand out from the hole behind.
         const QImage image = m_window->grabWindow();

@@ -59,8 +59,8 @@ Item {
                 SmallSpinner {
                     objectName: "centerSpinner"
                     visible: chart.centerBusy
-                    width: 11
-                    height: 11
+                    width: 10
+                    height: 10
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
