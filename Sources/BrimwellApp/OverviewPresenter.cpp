@@ -198,11 +198,19 @@ void OverviewPresenter::refreshPanel(const QList<VisibleGroup>& visible)
     }
     if (panel == m_panel && filter == m_filter && ruleID == m_ruleID && cleanNote == m_showsCleanNote)
         return;
+    // Another page takes the panel at once: the list that comes or goes takes its new state
+    // without the spring.
+    const bool otherPage = (panel == QLatin1String("list")) != (m_panel == QLatin1String("list"));
+    const bool springing = m_springing;
     m_panel = panel;
     m_filter = filter;
     m_ruleID = ruleID;
     m_showsCleanNote = cleanNote;
+    if (otherPage)
+        setSpringing(false);
     emit panelChanged();
+    if (otherPage)
+        setSpringing(springing);
 }
 
 void OverviewPresenter::setSpringing(bool on)

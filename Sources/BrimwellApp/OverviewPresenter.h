@@ -29,7 +29,9 @@ class AppModel;
 // model's animated changes, and the change of the list caused by switching empty rules on or off.
 // It turns true before the change's notifications and false after them, so a QML Behavior that
 // writes `enabled: presenter.springing` follows the spring for exactly those changes. The lists mark
-// the changes that insert, remove or move rows during that time as `animated`.
+// the changes that insert, remove or move rows during that time as `animated`. A route change that
+// shows the list in place of another page, or another page in place of the list, is delivered
+// with `springing` false: the page that comes shows its new state at once.
 class OverviewPresenter : public QObject
 {
     Q_OBJECT

@@ -2,15 +2,18 @@
 #include "ModelWatch.h"
 #include "OverviewHarness.h"
 #include "OverviewPresenter.h"
+#include "ScanHold.h"
 
 #include "AppLanguage.h"
 #include "Formatting.h"
 #include "Localization.h"
 #include "RuleStyle.h"
+#include "SpringCurve.h"
 #include "SystemColor.h"
 
 #include <QGuiApplication>
 #include <QQmlProperty>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(BrimwellPlugin)
@@ -51,6 +54,42 @@ bool hidden(QQuickItem* item)
 QString text(QQuickItem* item)
 {
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+// The opacity the item is drawn with: its own times that of every item above it.
+qreal drawnOpacity(QQuickItem* item)
+{
+    qreal opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+// Shown, laid out with a size, and drawn fully opaque.
+bool drawnWhole(QQuickItem* item)
+{
+    return item && item->isVisible() && item->width() > 0 && item->height() > 0 && drawnOpacity(item) == 1.0;
+}
+
+// Scrolls a list or page by `distance` below its top, as far as its content allows.
+void scrollDown(QQuickItem* flickable, qreal distance)
+{
+    const qreal top = flickable->property("originY").toReal();
+    const qreal most = flickable->property("contentHeight").toReal() - flickable->height();
+    flickable->setProperty("contentY", top + std::min(distance, most));
+}
+
+// The list or page shows the top of its content.
+bool atTop(QQuickItem* flickable)
+{
+    return flickable && qFuzzyCompare(flickable->property("contentY").toReal() + 1,
+                                      flickable->property("originY").toReal() + 1);
+}
+
+// The top of `item`, in the coordinates of the list or page that shows it.
+qreal topIn(QQuickItem* item, QQuickItem* flickable)
+{
+    return item->mapToItem(flickable, QPointF(0, 0)).y();
 }
 
 QColor colorOf(QQuickItem* item, const char* property)
@@ -450,6 +489,238 @@ private slots:
         QTRY_VERIFY(!system() && !zeroCard());
         QVERIFY(shown(view.item(QStringLiteral("ruleCard.") + derivedData)));
         QVERIFY(watch.take(presenter->groups()).contains(QStringLiteral("remove 3-5")));
+    }
+
+    // While the first scan runs, every group that has arrived stands in the list, whole and opaque,
+    // before the scan ends: the list does not wait for the end to show them.
+    void groupsShowWhileTheScanRuns()
+    {
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        ScanHold hold(home);
+        AppModel model;
+        OverviewHarness::Window view(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+
+        model.scan();
+        QTRY_COMPARE_WITH_TIMEOUT(model.scannedRuleCount(), qlonglong(model.scanRules().size()), 60000);
+        QVERIFY(model.isBusy());
+        QCOMPARE(model.visibleGroups().size(), 3);
+        for (const QString& category :
+             {QStringLiteral("xcode"), QStringLiteral("pm"), QStringLiteral("tool")}) {
+            QTRY_VERIFY2(drawnWhole(view.item(QStringLiteral("groupHeader.") + category)),
+                         qPrintable(category));
+            QVERIFY(drawnWhole(
+                findItem(view.item(QStringLiteral("groupHeader.") + category), QStringLiteral("groupName"))));
+        }
+        QVERIFY(model.isBusy());
+        QVERIFY(!view.item(QStringLiteral("cleanNote"))->isVisible());
+
+        // The headers stand one below the other inside the panel.
+        QQuickItem* panel = view.item(QStringLiteral("panelUnderTest"));
+        qreal below = -1;
+        for (const QString& category :
+             {QStringLiteral("xcode"), QStringLiteral("pm"), QStringLiteral("tool")}) {
+            QQuickItem* header = view.item(QStringLiteral("groupHeader.") + category);
+            const QRectF rect = header->mapRectToItem(panel, QRectF(0, 0, header->width(), header->height()));
+            QVERIFY2(rect.top() >= below && rect.bottom() <= panel->height(), qPrintable(category));
+            below = rect.bottom();
+        }
+
+        hold.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 60000);
+    }
+
+    // Every route opens its list or page at the top, however far the previous one was scrolled:
+    // Escape (or the back row) from a rule page shows the category list from its back button, the
+    // way back (Escape or the back button) shows the overview from its first group, and a rule page
+    // starts at its header, also right after another one.
+    void routesOpenAtTheirTop_data()
+    {
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("back buttons") << false;
+    }
+    void routesOpenAtTheirTop()
+    {
+        QFETCH(bool, keys);
+
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        for (int index = 0; index < 12; ++index) {
+            makeFile(home, QStringLiteral("Library/Developer/Xcode/DerivedData/P%1/a").arg(index), 8192);
+            makeFile(home, QStringLiteral("Library/Caches/Homebrew/bottle%1.tar.gz").arg(index), 8192);
+        }
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        model.setShowEmptyRules(true);
+        for (const CleanRule::Category category : allCategories())
+            model.toggleExpansion(category);
+        OverviewHarness::Window view(&model);
+        // A short window, so the rule page scrolls too.
+        view.window()->setHeight(460);
+        view.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window()));
+        QQuickItem* list = view.item(QStringLiteral("overviewList"));
+        QQuickItem* page = view.item(QStringLiteral("rulePageScroll"));
+        QVERIFY(list && page);
+        QTRY_VERIFY(shown(view.item(QStringLiteral("ruleCard.") + derivedData)));
+
+        // Laid out at once, then again once every spring has run out.
+        const auto settle = [&](int pass) {
+            if (pass > 0)
+                QTest::qWait(SpringCurve::standardDurationMs() + 100);
+            view.settle();
+        };
+        settle(1);
+        QVERIFY(list->property("contentHeight").toReal() > 3 * list->height());
+
+        // Far down the overview, a rule page opens at its header.
+        scrollDown(list, 3 * list->height());
+        QVERIFY(!atTop(list));
+        model.showRule(derivedData, true);
+        settle(0);
+        QVERIFY(page->isVisible());
+        QVERIFY(atTop(page));
+        settle(1);
+        QVERIFY(page->property("contentHeight").toReal() > page->height() + 200);
+        scrollDown(page, 200);
+
+        // Back to its category: the list from its back button.
+        if (keys) {
+            QTest::keyClick(view.window(), Qt::Key_Escape);
+        } else {
+            // The back row stands at the page's top.
+            scrollDown(page, 0);
+            view.click(view.item(QStringLiteral("backRow")));
+        }
+        QCOMPARE(model.route(), Route::category(CleanRule::Category::xcode));
+        QQuickItem* back = view.item(QStringLiteral("backButton"));
+        for (int pass = 0; pass < 2; ++pass) {
+            settle(pass);
+            QVERIFY(list->isVisible() && back->isVisible());
+            QVERIFY(atTop(list));
+            QCOMPARE(topIn(back, list), 6.0);
+        }
+        // (The back button has to be in view to be clicked.)
+        if (keys) {
+            scrollDown(list, 300);
+            QVERIFY(!atTop(list));
+        }
+
+        // Back to the overview: the list from its first group.
+        if (keys)
+            QTest::keyClick(view.window(), Qt::Key_Escape);
+        else
+            view.click(back);
+        QCOMPARE(model.route(), Route::overview());
+        QQuickItem* first = view.item(QStringLiteral("group.xcode"));
+        for (int pass = 0; pass < 2; ++pass) {
+            settle(pass);
+            QVERIFY(atTop(list));
+            QCOMPARE(topIn(first, list), 6.0);
+        }
+
+        // A rule page opens at its header when it follows another one straight away, too.
+        model.showRule(derivedData, true);
+        settle(0);
+        QVERIFY(atTop(page));
+        scrollDown(page, 200);
+        QVERIFY(!atTop(page));
+        model.showRule(QStringLiteral("pm.homebrew"), true);
+        settle(0);
+        QVERIFY(page->property("contentHeight").toReal() > page->height() + 200);
+        QVERIFY(atTop(page));
+        QCOMPARE(topIn(view.item(QStringLiteral("backRow")), page), 6.0);
+    }
+
+    // A route change puts one page in place of the other: at no moment, from the change until its
+    // spring has run out, do two pages show at once, and the page that shows is fully opaque. A
+    // category list that comes in place of a rule page shows its own group alone from the start,
+    // without the other groups folding away.
+    void routeChangeShowsOnePage_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        // A group that must not show after the change.
+        QTest::addColumn<QString>("foreign");
+        QTest::newRow("overview to rule") << "overview" << derivedData << "";
+        QTest::newRow("rule to category") << derivedData << "xcode"
+                                          << "pm";
+        QTest::newRow("missing rule to category") << "no.such.rule"
+                                                  << "pm"
+                                                  << "xcode";
+        QTest::newRow("category to rule") << "xcode" << derivedData << "";
+        QTest::newRow("rule to missing rule") << derivedData << "no.such.rule"
+                                              << "";
+        QTest::newRow("missing rule to overview") << "no.such.rule"
+                                                  << "overview"
+                                                  << "";
+    }
+    void routeChangeShowsOnePage()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, foreign);
+
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        model.toggleExpansion(CleanRule::Category::xcode);
+        OverviewHarness::Window view(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+        const auto go = [&](const QString& route) {
+            if (route == QStringLiteral("overview"))
+                model.showOverview(true);
+            else if (route.contains(QLatin1Char('.')))
+                model.showRule(route, true);
+            else
+                model.showCategory(route, true);
+        };
+        go(from);
+        view.settle();
+        QTest::qWait(SpringCurve::standardDurationMs() + 100);
+
+        const QList<QQuickItem*> pages{view.item(QStringLiteral("overviewList")),
+                                       view.item(QStringLiteral("rulePage")),
+                                       view.item(QStringLiteral("missingRuleNote"))};
+        QStringList faults;
+        int samples = 0;
+        const auto sample = [&] {
+            ++samples;
+            int showing = 0;
+            for (QQuickItem* page : pages) {
+                if (!page->isVisible())
+                    continue;
+                ++showing;
+                if (drawnOpacity(page) < 1)
+                    faults.append(
+                        QStringLiteral("%1 at opacity %2").arg(page->objectName()).arg(drawnOpacity(page)));
+            }
+            if (showing != 1)
+                faults.append(QStringLiteral("%1 pages showing").arg(showing));
+            if (!foreign.isEmpty() && !hidden(view.item(QStringLiteral("group.") + foreign)))
+                faults.append(QStringLiteral("group %1 showing").arg(foreign));
+        };
+        connect(view.window(), &QQuickWindow::afterAnimating, this, sample);
+        QTimer ticks;
+        connect(&ticks, &QTimer::timeout, this, [&] {
+            sample();
+            view.window()->update();
+        });
+        ticks.start(5);
+        go(to);
+        sample();
+        QTest::qWait(SpringCurve::standardDurationMs() + 100);
+        ticks.stop();
+        disconnect(view.window(), &QQuickWindow::afterAnimating, this, nullptr);
+        QVERIFY(samples > 20);
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 4).join(QStringLiteral("; "))));
     }
 };
 

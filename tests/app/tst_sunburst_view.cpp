@@ -7,6 +7,7 @@
 #include "Formatting.h"
 #include "Localization.h"
 #include "MorphCanvas.h"
+#include "ScanHold.h"
 #include "SunburstDraw.h"
 #include "SunburstInteraction.h"
 #include "SunburstSegments.h"
@@ -377,6 +378,61 @@ private slots:
         const QPointF point = pointIn(*npmSector, viewSize()) * m_window->devicePixelRatio();
         const QColor drawn = image.pixelColor(point.toPoint());
         QCOMPARE(drawn.rgb(), SunburstDraw::fillColor(*npmSector, false, !dark).rgb());
+    }
+
+    // While a scan runs, the progress row shows its spinner drawn and turning beside the text; the
+    // row stands centred in the chart's hole, clear of the innermost ring.
+    void busySpinnerTurns()
+    {
+        ScanHold hold(*m_home);
+        waitForRest();
+        auto* spinner = m_window->findChild<QQuickItem*>("centerSpinner");
+        auto* text = m_window->findChild<QQuickItem*>("centerText");
+        QVERIFY(spinner && text);
+        QVERIFY(!spinner->isVisible());
+        m_model->scan();
+        QTRY_COMPARE_WITH_TIMEOUT(m_model->scannedRuleCount(), qlonglong(m_model->scanRules().size()), 60000);
+        QVERIFY(m_model->isBusy());
+        QVERIFY(spinner->isVisible());
+        QVERIFY(spinner->width() > 0 && spinner->height() > 0);
+        const qreal first = spinner->rotation();
+        QTRY_VERIFY(spinner->rotation() != first);
+
+        // Laid out before the text, the pair centred on the chart's centre and inside the hole.
+        QQuickItem* row = spinner->parentItem();
+        const QRectF spinnerBox = row->mapRectToItem(
+            m_view, QRectF(spinner->x(), spinner->y(), spinner->width(), spinner->height()));
+        const QRectF textBox =
+            row->mapRectToItem(m_view, QRectF(text->x(), text->y(), text->width(), text->height()));
+        QVERIFY(spinnerBox.right() <= textBox.left());
+        QVERIFY(qAbs((spinnerBox.left() + textBox.right()) / 2 - centre().x()) < 1);
+        double innermost = 1;
+        for (const Segment& segment : m_canvas->to())
+            innermost = std::min(innermost, segment.band.inner);
+        const double hole = innermost * SunburstInteraction::chartRadius(viewSize());
+        const double middle = textBox.center().y();
+        for (const QPointF& end : {QPointF(spinnerBox.left(), middle), QPointF(textBox.right(), middle)})
+            QVERIFY(QLineF(end, centre()).length() < hole);
+
+        // Something is drawn where the spinner stands: its spokes stand out from the hole behind.
+        const QImage image = m_window->grabWindow();
+        const qreal ratio = m_window->devicePixelRatio();
+        const QRect pixels = QRectF(spinnerBox.topLeft() * ratio, spinnerBox.size() * ratio).toAlignedRect();
+        const QColor hollow = image.pixelColor(pixels.topLeft() - QPoint(2, 0));
+        const auto distance = [&](const QColor& pixel) {
+            return std::abs(pixel.red() - hollow.red()) + std::abs(pixel.green() - hollow.green()) +
+                   std::abs(pixel.blue() - hollow.blue());
+        };
+        int marked = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                marked += distance(image.pixelColor(x, y)) > 60 ? 1 : 0;
+        }
+        QVERIFY2(marked >= 4, qPrintable(QString::number(marked)));
+
+        hold.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_model->isBusy(), 60000);
+        QVERIFY(!spinner->isVisible());
     }
 };
 

@@ -15,6 +15,30 @@ ListView {
     required property OverviewPresenter presenter
 
     readonly property bool filtered: presenter.filter.length > 0
+    // The route the list last opened for ("list:" and the filter), or the other page shown.
+    property string openedFor: ""
+    // True from a route's opening until the user moves the list: the list keeps to its top while
+    // its header takes the new route's height.
+    property bool keepsTop: false
+
+    // Each route opens the list at its top: the overview and every category alike, however far the
+    // list was scrolled on the route before.
+    function follow() {
+        const route = presenter.panel === "list" ? "list:" + presenter.filter : presenter.panel
+        if (route === openedFor)
+            return
+        openedFor = route
+        keepsTop = presenter.panel === "list"
+        if (keepsTop)
+            positionViewAtBeginning()
+    }
+
+    Connections {
+        target: list.presenter
+        function onPanelChanged() { list.follow() }
+    }
+    Component.onCompleted: follow()
+    onMovementStarted: keepsTop = false
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
@@ -29,6 +53,7 @@ ListView {
 
     header: Column {
         width: list.width
+        onHeightChanged: if (list.keepsTop) list.positionViewAtBeginning()
         topPadding: 6
         bottomPadding: backButton.visible || cleanNote.visible ? 22 : 0
         spacing: 22

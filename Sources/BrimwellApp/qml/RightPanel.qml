@@ -2,7 +2,8 @@ import QtQuick
 import Brimwell
 
 // The right-hand panel by route: the overview list (all groups or one category), the rule page, or
-// the note that the routed rule no longer exists.
+// the note that the routed rule no longer exists. One of them shows at a time: a route change puts
+// the new one in place of the old at once, without a cross-fade.
 Item {
     id: panel
     objectName: "rightPanelContent"
@@ -18,32 +19,20 @@ Item {
         model: panel.model
     }
 
-    component RouteFade: Behavior {
-        enabled: overview.springing
-        NumberAnimation {
-            duration: Spring.duration
-            easing: Spring.standard
-        }
-    }
-
     OverviewList {
         id: list
         objectName: "overviewList"
         anchors.fill: parent
         appModel: panel.model
         presenter: overview
-        opacity: overview.panel === "list" ? 1 : 0
-        visible: opacity > 0
-        RouteFade on opacity {}
+        visible: overview.panel === "list"
     }
 
     Item {
         id: rulePageArea
         objectName: "rulePage"
         anchors.fill: parent
-        opacity: overview.panel === "rule" ? 1 : 0
-        visible: opacity > 0
-        RouteFade on opacity {}
+        visible: overview.panel === "rule"
 
         RuleDetailPanel {
             anchors.fill: parent
@@ -58,8 +47,6 @@ Item {
         width: parent.width - 40
         symbol: "questionmark.folder"
         title: Texts.app("该项已不存在")
-        opacity: overview.panel === "missing" ? 1 : 0
-        visible: opacity > 0
-        RouteFade on opacity {}
+        visible: overview.panel === "missing"
     }
 }

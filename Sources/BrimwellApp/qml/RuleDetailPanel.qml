@@ -37,8 +37,10 @@ Item {
         model: page.model
     }
 
-    // The per-rule load: on opening and on every change of the shown rule id.
+    // The per-rule load: on opening and on every change of the shown rule id. Every rule's page
+    // opens at its top.
     function load() {
+        scroll.contentY = 0
         presenterObject.ruleID = ruleID
         if (ruleID.length === 0) {
             resetViewState()

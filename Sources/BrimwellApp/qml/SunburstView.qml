@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Brimwell
 
 // The radial chart of the scan results at the model's route: the drawing, the centre label, the
@@ -53,14 +52,15 @@ Item {
             }
 
             Row {
+                objectName: "centerRow"
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 6
 
-                BusyIndicator {
+                SmallSpinner {
+                    objectName: "centerSpinner"
                     visible: chart.centerBusy
-                    running: visible
-                    width: 12
-                    height: 12
+                    width: 10
+                    height: 10
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
