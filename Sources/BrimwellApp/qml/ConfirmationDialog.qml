@@ -35,8 +35,9 @@ Dialog {
     }
 
     background: Rectangle {
+        objectName: "dialogCard"
         radius: 12
-        color: dialog.palette.window
+        color: Theme.popover
         border.width: 1
         border.color: Theme.cardStroke
     }

@@ -47,6 +47,8 @@ ApplicationWindow {
         id: appModel
     }
 
+    Component.onCompleted: ToolTipLook.install(root.contentItem)
+
     Shortcut {
         sequence: StandardKey.New
         onActivated: AppDelegate.newWindow()
