@@ -111,6 +111,7 @@ Item {
             }
 
             Item {
+                objectName: "barSpacer"
                 Layout.fillWidth: true
                 Layout.minimumWidth: 24
             }
