@@ -9,11 +9,12 @@ double linear(double channel)
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
 
+// Rounded to 8 bits a channel, as it is drawn.
 QColor mixed(const QColor& color, const QColor& target, double amount)
 {
-    const auto mix = [amount](double from, double to) { return float(from + (to - from) * amount); };
-    return QColor::fromRgbF(mix(color.redF(), target.redF()), mix(color.greenF(), target.greenF()),
-                            mix(color.blueF(), target.blueF()), color.alphaF());
+    const auto mix = [amount](int from, int to) { return int(std::lround(from + (to - from) * amount)); };
+    return QColor(mix(color.red(), target.red()), mix(color.green(), target.green()),
+                  mix(color.blue(), target.blue()), color.alpha());
 }
 
 // Luminance at which black and white text reach the same contrast.

@@ -2,9 +2,7 @@
 
 #include <QFont>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
-#include <QQmlProperty>
 #include <QQuickItem>
 
 namespace {
@@ -31,14 +29,10 @@ QQuickItem* makePart(QQmlEngine* engine, const QString& file, QObject* tip, cons
 
 ToolTipLook::ToolTipLook(QObject* parent) : QObject(parent) {}
 
-void ToolTipLook::install(QQuickItem* host)
+void ToolTipLook::install(QObject* tip)
 {
-    QQmlEngine* engine = qmlEngine(host);
-    QQmlContext* context = qmlContext(host);
-    if (!engine || !context)
-        return;
-    QObject* tip = QQmlProperty(host, QStringLiteral("ToolTip.toolTip"), context).read().value<QObject*>();
-    if (!tip || tip->property(installedFlag).toBool())
+    QQmlEngine* engine = qmlEngine(tip);
+    if (!engine || tip->property(installedFlag).toBool())
         return;
     tip->setProperty(installedFlag, true);
 

@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class QQuickItem;
-
 // The look of every tooltip of the windows. `ToolTip.text` in the views shows the one tooltip that
 // the QML engine shares; `install` gives it the platform's tooltip size in the window's font
 // family, wraps long notes at `maximumWidth`, and draws it in the theme's colours of the window it
@@ -27,6 +25,7 @@ public:
     int pixelSize() const { return tooltipPixelSize; }
     qreal maximumWidth() const { return tooltipMaximumWidth; }
 
-    // Restyles the shared tooltip of `host`'s engine; once per engine, later calls do nothing.
-    Q_INVOKABLE void install(QQuickItem* host);
+    // Restyles `tip`, the shared tooltip (`ToolTip.toolTip` of any item); once per engine, later
+    // calls do nothing.
+    Q_INVOKABLE void install(QObject* tip);
 };

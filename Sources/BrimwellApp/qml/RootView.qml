@@ -47,7 +47,10 @@ ApplicationWindow {
         id: appModel
     }
 
-    Component.onCompleted: ToolTipLook.install(root.contentItem)
+    // Gives the tooltip every view of the window shares its look.
+    Item {
+        Component.onCompleted: ToolTipLook.install(ToolTip.toolTip)
+    }
 
     Shortcut {
         sequence: StandardKey.New
