@@ -37,6 +37,8 @@ void makeFixture(const TestSupport::TemporaryHome& home)
     makeFile(home, QStringLiteral(".bun/install/cache/pkg/a"), 20 * 8192);
     makeFile(home, QStringLiteral("Library/Caches/Homebrew/wget.tar.gz"), 30 * 8192);
     makeFile(home, QStringLiteral("Library/Caches/pip/http/a"), 10 * 8192);
+    // A rule of caution: its card wears a safety badge.
+    makeFile(home, QStringLiteral(".gradle/caches/modules-2/a"), 8192);
 }
 
 QObject* popupOf(QQuickItem* item, const char* property)
@@ -198,6 +200,10 @@ private slots:
         const QColor cancelText = colorOf(cancel->property("contentItem").value<QQuickItem*>());
         QVERIFY(ColorContrast::contrastRatio(ColorContrast::composited(cancelText, card), card) >=
                 ColorContrast::textMinimum);
+        QQuickItem* remove = QuickItemSearch::findItem(content, QStringLiteral("deleteButton"));
+        const QColor removeText = colorOf(remove->property("contentItem").value<QQuickItem*>());
+        QVERIFY(ColorContrast::contrastRatio(removeText, card) >= ColorContrast::textMinimum);
+        QVERIFY(removeText.red() > 2 * removeText.green());
         // The first button carries accent text on its accent fill.
         QQuickItem* trash = QuickItemSearch::findItem(content, QStringLiteral("trashButton"));
         const QColor trashFill = colorOf(trash->property("background").value<QQuickItem*>());
@@ -441,6 +447,35 @@ Item {
         QVERIFY(sameColour(colorOf(label), Theme::primary().light));
         host->setProperty("note", QString());
         QTRY_VERIFY(!tip->property("visible").toBool());
+    }
+
+    void safetyBadgesAreReadable_data()
+    {
+        QTest::addColumn<AppearanceMode>("mode");
+        QTest::newRow("light") << AppearanceMode::light;
+        QTest::newRow("dark") << AppearanceMode::dark;
+    }
+
+    // The badges' text on their tinted capsules keeps 4.5:1 over the window's background.
+    void safetyBadgesAreReadable()
+    {
+        QFETCH(AppearanceMode, mode);
+        const auto window = openWindow(mode);
+        QVERIFY(window);
+        AppModel* model = modelOf(window.get());
+        model->showCategory(QStringLiteral("packageManager"), false);
+        if (model->collapsedCategories().contains(CleanRule::Category::packageManager))
+            model->toggleExpansion(CleanRule::Category::packageManager);
+        QTRY_VERIFY(
+            !QuickItemSearch::findItems(window->contentItem(), QStringLiteral("safetyBadge")).isEmpty());
+        const bool dark = mode == AppearanceMode::dark;
+        for (QQuickItem* badge :
+             QuickItemSearch::findItems(window->contentItem(), QStringLiteral("safetyBadge"))) {
+            const QColor fill = ColorContrast::composited(colorOf(badge), Theme::bgTop().resolved(dark));
+            const QColor text = colorOf(badge->childItems().value(0));
+            QVERIFY2(ColorContrast::contrastRatio(text, fill) >= ColorContrast::textMinimum,
+                     qPrintable(names(text, fill)));
+        }
     }
 
     void logoTiles_data()

@@ -293,7 +293,9 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: 13
-            color: button.prominent ? Theme.onAccent : button.destructive ? Theme.system("red") : Theme.primary
+            color: button.prominent ? Theme.onAccent
+                                    : button.destructive ? Theme.readable(Theme.system("red"), Theme.popover)
+                                                         : Theme.primary
         }
     }
 }

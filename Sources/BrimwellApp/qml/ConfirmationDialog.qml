@@ -107,7 +107,7 @@ Dialog {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: 13
-            color: button.destructive ? Theme.system("red") : Theme.primary
+            color: button.destructive ? Theme.readable(Theme.system("red"), Theme.popover) : Theme.primary
         }
     }
 }
