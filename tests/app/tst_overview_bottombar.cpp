@@ -1,6 +1,7 @@
 #include "AppModelFixture.h"
 #include "OverviewHarness.h"
 
+#include "ActionTools.h"
 #include "AppLanguage.h"
 #include "BottomBarText.h"
 #include "ColorContrast.h"
@@ -248,28 +249,44 @@ private slots:
     {
         QTest::addColumn<int>("windowWidth");
         QTest::addColumn<bool>("dark");
-        QTest::newRow("1200 light") << 1200 << false;
-        QTest::newRow("2560 dark") << 2560 << true;
+        QTest::addColumn<bool>("maintenance");
+        QTest::newRow("1200 light") << 1200 << false << false;
+        QTest::newRow("2560 dark") << 2560 << true << false;
+        QTest::newRow("maintenance command") << 1200 << true << true;
         // As narrow as leaves the text only half its width.
-        QTest::newRow("no room left") << 0 << false;
+        QTest::newRow("no room left") << 0 << false << false;
     }
 
-    // After a clean to the trash the bar shows the green check and the summary in one line; the
-    // text gives way, ending in an ellipsis, only when the bar has no room left for it.
+    // After a clean to the trash (or a maintenance command) the bar shows the green check and the
+    // summary in one line; the text gives way, ending in an ellipsis, only when the bar has no room
+    // left for it.
     void outcomeLineShowsItsText()
     {
         QFETCH(int, windowWidth);
         QFETCH(bool, dark);
+        QFETCH(bool, maintenance);
         TestSupport::TemporaryHome home;
         makeFixture(home);
         PoolDrain drain;
         AppModel model;
         scanAndWait(model);
-        model.toggleRule(resultOf(model, derivedData));
+        // The clean takes the selection with it; a command leaves it (and so the bar's room) alone.
+        if (!maintenance)
+            model.toggleRule(resultOf(model, derivedData));
         OverviewHarness::Window view(&model, dark);
         QVERIFY(QTest::qWaitForWindowExposed(view.window()));
-        model.clean(CleanMethod::trash);
-        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 60000);
+        if (maintenance) {
+            // A login shell that runs every command successfully.
+            ActionTools tools = ActionTools::standard();
+            tools.maintenanceShell = home.filePath(QStringLiteral("bin/zsh"));
+            TestSupport::writeScript(tools.maintenanceShell, "exit 0\n");
+            model.setActionToolsForTesting(tools);
+            model.runMaintenanceFor(QStringLiteral("pm.homebrew"));
+            QTRY_VERIFY_WITH_TIMEOUT(model.lastSummary(), 30000);
+        } else {
+            model.clean(CleanMethod::trash);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy() && !model.runningCommandRuleID(), 60000);
         QVERIFY(model.lastSummary());
         const QString summary = model.lastSummary()->text();
         QVERIFY(!summary.isEmpty());
