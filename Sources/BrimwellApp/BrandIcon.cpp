@@ -97,3 +97,26 @@ bool BrandIcon::isMonochrome(const CleanRule& rule)
     const auto asset = assets().constFind(rule.id);
     return asset != assets().constEnd() && monochromeAssets().contains(*asset);
 }
+
+std::optional<QColor> BrandIcon::inkColor(const QImage& image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double weight = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            const double alpha = qAlpha(line[x]) / 255.0;
+            red += qRed(line[x]) * alpha;
+            green += qGreen(line[x]) * alpha;
+            blue += qBlue(line[x]) * alpha;
+            weight += alpha;
+        }
+    }
+    if (weight <= 0)
+        return std::nullopt;
+    return QColor::fromRgbF(float(red / weight / 255), float(green / weight / 255),
+                            float(blue / weight / 255));
+}

@@ -2,6 +2,7 @@
 
 #include "CleanRule.h"
 
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QSet>
@@ -29,5 +30,9 @@ void setFolder(const QString& folder);
 std::optional<QImage> image(const CleanRule& rule);
 // Whether the rule's logo is monochrome; a rule without a logo is not.
 bool isMonochrome(const CleanRule& rule);
+
+// The colour a logo shows as a whole: the mean of its pixels' colours weighted by their alpha, opaque;
+// absent for an image without a visible pixel.
+std::optional<QColor> inkColor(const QImage& image);
 
 } // namespace BrandIcon

@@ -2,6 +2,7 @@
 
 #include "BrandIcon.h"
 #include "BuiltinRules.h"
+#include "ColorContrast.h"
 #include "RuleStyle.h"
 #include "SymbolImage.h"
 #include "SystemColor.h"
@@ -19,10 +20,43 @@ constexpr double cornerFraction = 0.26;
 constexpr double symbolFraction = 0.5;
 // A symbol's box is a little taller than its point size (as in SymbolImage).
 constexpr double symbolBoxPerPoint = 1.2;
+// A logo on a backing tile keeps this margin to the tile's edges, as a fraction of its side.
+constexpr double backedLogoInset = 0.14;
+// The two backing tiles: a light one for dark logos, a dark one for light logos.
+constexpr double lightBackingGrey = 0.95;
+constexpr double darkBackingGrey = 0.17;
 
-void drawLogo(QPainter& painter, const QRectF& frame, QImage logo, const std::optional<QColor>& tint)
+// The colours of the logo's drawing: its tint as a template, or its own.
+struct LogoLook
 {
-    if (tint) {
+    std::optional<QColor> tint;
+    std::optional<QColor> backing;
+};
+
+LogoLook logoLook(const CleanRule& rule, const QImage& logo, bool dark)
+{
+    LogoLook look;
+    if (RuleIconTile::drawsAsTemplate(rule, dark))
+        look.tint = Theme::primary().light;
+    const std::optional<QColor> ink = look.tint ? look.tint : BrandIcon::inkColor(logo);
+    if (ink)
+        look.backing =
+            RuleIconTile::backing(ColorContrast::composited(*ink, Theme::bgTop().resolved(dark)), dark);
+    return look;
+}
+
+void drawLogo(QPainter& painter, QRectF frame, QImage logo, const LogoLook& look)
+{
+    if (look.backing) {
+        QPainterPath tile;
+        const double radius = frame.width() * cornerFraction;
+        tile.addRoundedRect(frame, radius, radius);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(tile, *look.backing);
+        const double inset = frame.width() * backedLogoInset;
+        frame.adjust(inset, inset, -inset, -inset);
+    }
+    if (const std::optional<QColor>& tint = look.tint) {
         logo = logo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter tinter(&logo);
         tinter.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -106,6 +140,36 @@ void RuleIconTile::setShowsLogo(bool shows)
     emit showsLogoChanged();
 }
 
+void RuleIconTile::setShowsBacking(bool shows)
+{
+    if (shows == m_showsBacking)
+        return;
+    m_showsBacking = shows;
+    emit showsBackingChanged();
+}
+
+double RuleIconTile::surfaceContrast(const QColor& color, bool darkAppearance)
+{
+    const QColor top = Theme::bgTop().resolved(darkAppearance);
+    const QColor surfaces[] = {top, Theme::bgBottom().resolved(darkAppearance),
+                               ColorContrast::composited(Theme::card().resolved(darkAppearance), top)};
+    double lowest = ColorContrast::contrastRatio(color, surfaces[0]);
+    for (const QColor& surface : surfaces)
+        lowest = std::min(lowest, ColorContrast::contrastRatio(color, surface));
+    return lowest;
+}
+
+std::optional<QColor> RuleIconTile::backing(const QColor& logoColor, bool darkAppearance)
+{
+    if (surfaceContrast(logoColor, darkAppearance) >= (darkAppearance ? darkLogoMinimum : lightLogoMinimum))
+        return std::nullopt;
+    const QColor light = QColor::fromRgbF(lightBackingGrey, lightBackingGrey, lightBackingGrey);
+    const QColor dark = QColor::fromRgbF(darkBackingGrey, darkBackingGrey, darkBackingGrey);
+    return ColorContrast::contrastRatio(logoColor, light) >= ColorContrast::contrastRatio(logoColor, dark)
+               ? light
+               : dark;
+}
+
 bool RuleIconTile::drawsAsTemplate(const CleanRule& rule, bool darkAppearance)
 {
     return BrandIcon::isMonochrome(rule) && !darkAppearance;
@@ -118,10 +182,7 @@ QImage RuleIconTile::render(const CleanRule& rule, bool darkAppearance, int side
     QPainter painter(&image);
     const QRectF frame(0, 0, side, side);
     if (const std::optional<QImage> logo = BrandIcon::image(rule)) {
-        const std::optional<QColor> tint = drawsAsTemplate(rule, darkAppearance)
-                                               ? std::optional<QColor>(Theme::primary().light)
-                                               : std::nullopt;
-        drawLogo(painter, frame, *logo, tint);
+        drawLogo(painter, frame, *logo, logoLook(rule, *logo, darkAppearance));
     } else {
         drawSymbolTile(painter, frame, rule, darkAppearance);
     }
@@ -139,10 +200,11 @@ void RuleIconTile::paint(QPainter* painter)
     const std::optional<QImage> logo = BrandIcon::image(m_rule);
     setShowsLogo(logo.has_value());
     if (logo) {
-        const std::optional<QColor> tint =
-            drawsAsTemplate(m_rule, dark) ? std::optional<QColor>(Theme::primary().light) : std::nullopt;
-        drawLogo(*painter, frame, *logo, tint);
+        const LogoLook look = logoLook(m_rule, *logo, dark);
+        setShowsBacking(look.backing.has_value());
+        drawLogo(*painter, frame, *logo, look);
     } else {
+        setShowsBacking(false);
         drawSymbolTile(*painter, frame, m_rule, dark);
     }
 }

@@ -1,5 +1,6 @@
 #include "Theme.h"
 
+#include "ColorContrast.h"
 #include "ThemeAttached.h"
 
 namespace {
@@ -108,6 +109,36 @@ const ColorPair& Theme::primary()
 const ColorPair& Theme::secondary()
 {
     static const ColorPair color = dynamic(grey(0, 0.5), grey(1, 0.55));
+    return color;
+}
+
+const ColorPair& Theme::popover()
+{
+    static const ColorPair color = dynamic(rgb255(246, 247, 249), rgb255(43, 43, 47));
+    return color;
+}
+
+namespace {
+
+ColorPair fillBehindAccentText(const ColorPair& fill)
+{
+    const ColorPair& text = Theme::onAccent();
+    return Theme::dynamic(
+        ColorContrast::adjustedForContrast(fill.light, text.light, ColorContrast::textMinimum),
+        ColorContrast::adjustedForContrast(fill.dark, text.dark, ColorContrast::textMinimum));
+}
+
+} // namespace
+
+const ColorPair& Theme::accentFillA()
+{
+    static const ColorPair color = fillBehindAccentText(accentA());
+    return color;
+}
+
+const ColorPair& Theme::accentFillB()
+{
+    static const ColorPair color = fillBehindAccentText(accentB());
     return color;
 }
 

@@ -34,6 +34,12 @@ public:
     // The primary and secondary foreground styles of text.
     static const ColorPair& primary();
     static const ColorPair& secondary();
+    // The opaque surface of dialogs, popovers, menus and tooltips.
+    static const ColorPair& popover();
+    // `accentA` and `accentB` as fills behind `onAccent` text: the same colours, darkened (light
+    // appearance) just enough for the text to keep a contrast of 4.5:1 at both ends.
+    static const ColorPair& accentFillA();
+    static const ColorPair& accentFillB();
 
     // `accentA` to `accentB` from the leading to the trailing edge of `bounds` (unit points (0, 0.5)
     // to (1, 0.5)).

@@ -1,8 +1,10 @@
 #include "ThemeAttached.h"
 
+#include "ColorContrast.h"
 #include "SystemColor.h"
 #include "Theme.h"
 
+#include <QJSEngine>
 #include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -121,6 +123,36 @@ QColor ThemeAttached::primary() const
 QColor ThemeAttached::secondary() const
 {
     return Theme::secondary().resolved(m_dark);
+}
+
+QColor ThemeAttached::popover() const
+{
+    return Theme::popover().resolved(m_dark);
+}
+QColor ThemeAttached::accentFillA() const
+{
+    return Theme::accentFillA().resolved(m_dark);
+}
+QColor ThemeAttached::accentFillB() const
+{
+    return Theme::accentFillB().resolved(m_dark);
+}
+
+QJSValue ThemeAttached::method(const char* name) const
+{
+    QJSEngine* engine = qjsEngine(parent());
+    if (!engine)
+        return QJSValue();
+    auto* self = const_cast<ThemeAttached*>(this);
+    QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);
+    return engine->newQObject(self).property(QLatin1String(name));
+}
+
+QColor ThemeAttached::readableColor(const QColor& color, const QColor& background) const
+{
+    const QColor opaque = background.toRgb();
+    return ColorContrast::adjustedForContrast(ColorContrast::composited(color, opaque), opaque,
+                                              ColorContrast::textMinimum);
 }
 
 QColor ThemeAttached::system(const QString& name) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
@@ -10,6 +11,9 @@ class QQuickItem;
 // `Theme.x` in QML: the theme's colours resolved for the window the attachee is shown in. A window
 // tells its appearance with a boolean property "darkAppearance"; a window without it, or an object
 // in no window yet, is light. Follows the attachee from window to window and the window's changes.
+// The colours that take an argument are properties holding a function (`Theme.system("green")`), so
+// that a binding calling one is evaluated again when the appearance changes, like one reading a
+// colour property.
 class ThemeAttached : public QObject
 {
     Q_OBJECT
@@ -28,6 +32,18 @@ class ThemeAttached : public QObject
     Q_PROPERTY(QColor onAccent READ onAccent NOTIFY changed)
     Q_PROPERTY(QColor primary READ primary NOTIFY changed)
     Q_PROPERTY(QColor secondary READ secondary NOTIFY changed)
+    Q_PROPERTY(QColor popover READ popover NOTIFY changed)
+    Q_PROPERTY(QColor accentFillA READ accentFillA NOTIFY changed)
+    Q_PROPERTY(QColor accentFillB READ accentFillB NOTIFY changed)
+    // system(name): a named system colour ("blue", "orange", …); the primary colour for an unknown
+    // name.
+    Q_PROPERTY(QJSValue system READ systemFunction NOTIFY changed)
+    // accentAt(fraction): the colour of the accent gradient at `fraction` (0 leading edge, 1
+    // trailing edge).
+    Q_PROPERTY(QJSValue accentAt READ accentAtFunction NOTIFY changed)
+    // readable(color, background): `color` as drawn over the opaque `background` (an opaque colour),
+    // darkened or lightened just enough for text in it to keep a contrast of 4.5:1 there.
+    Q_PROPERTY(QJSValue readable READ readableFunction NOTIFY changed)
 
 public:
     explicit ThemeAttached(QObject* attachee);
@@ -47,11 +63,17 @@ public:
     QColor onAccent() const;
     QColor primary() const;
     QColor secondary() const;
+    QColor popover() const;
+    QColor accentFillA() const;
+    QColor accentFillB() const;
 
-    // A named system colour ("blue", "orange", …) for this appearance.
-    Q_INVOKABLE QColor system(const QString& name) const;
-    // The colour of the accent gradient at `fraction` (0 leading edge, 1 trailing edge).
-    Q_INVOKABLE QColor accentAt(double fraction) const;
+    QColor system(const QString& name) const;
+    QColor accentAt(double fraction) const;
+
+    // The functions behind `system`, `accentAt` and `readable`; called through those properties.
+    Q_INVOKABLE QColor systemColorNamed(const QString& name) const { return system(name); }
+    Q_INVOKABLE QColor accentColorAt(double fraction) const { return accentAt(fraction); }
+    Q_INVOKABLE QColor readableColor(const QColor& color, const QColor& background) const;
 
     // Whether `window` shows the dark appearance.
     static bool isDark(const QWindow* window);
@@ -65,6 +87,10 @@ private slots:
 
 private:
     QWindow* findWindow() const;
+    QJSValue method(const char* name) const;
+    QJSValue systemFunction() const { return method("systemColorNamed"); }
+    QJSValue accentAtFunction() const { return method("accentColorAt"); }
+    QJSValue readableFunction() const { return method("readableColor"); }
 
     QPointer<QQuickItem> m_item;
     QPointer<QWindow> m_window;

@@ -1,11 +1,14 @@
 #include "AppModelFixture.h"
 #include "OverviewHarness.h"
 
+#include "ActionTools.h"
 #include "AppLanguage.h"
 #include "BottomBarText.h"
+#include "ColorContrast.h"
 #include "Formatting.h"
 #include "Localization.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQmlProperty>
 #include <QtQml/qqmlextensionplugin.h>
@@ -240,6 +243,95 @@ private slots:
         QCOMPARE(outcome->isVisible(), removed);
         if (removed)
             QCOMPARE(text(view.item(QStringLiteral("outcomeText"))), model.lastSummary()->text());
+    }
+
+    void outcomeLineShowsItsText_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("maintenance");
+        QTest::newRow("1200 light") << 1200 << false << false;
+        QTest::newRow("2560 dark") << 2560 << true << false;
+        QTest::newRow("maintenance command") << 1200 << true << true;
+        // As narrow as leaves the text only half its width.
+        QTest::newRow("no room left") << 0 << false << false;
+    }
+
+    // After a clean to the trash (or a maintenance command) the bar shows the green check and the
+    // summary in one line; the text gives way, ending in an ellipsis, only when the bar has no room
+    // left for it.
+    void outcomeLineShowsItsText()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, dark);
+        QFETCH(bool, maintenance);
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        // The clean takes the selection with it; a command leaves it (and so the bar's room) alone.
+        if (!maintenance)
+            model.toggleRule(resultOf(model, derivedData));
+        OverviewHarness::Window view(&model, dark);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+        if (maintenance) {
+            // A login shell that runs every command successfully.
+            ActionTools tools = ActionTools::standard();
+            tools.maintenanceShell = home.filePath(QStringLiteral("bin/zsh"));
+            TestSupport::writeScript(tools.maintenanceShell, "exit 0\n");
+            model.setActionToolsForTesting(tools);
+            model.runMaintenanceFor(QStringLiteral("pm.homebrew"));
+            QTRY_VERIFY_WITH_TIMEOUT(model.lastSummary(), 30000);
+        } else {
+            model.clean(CleanMethod::trash);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy() && !model.runningCommandRuleID(), 60000);
+        QVERIFY(model.lastSummary());
+        const QString summary = model.lastSummary()->text();
+        QVERIFY(!summary.isEmpty());
+
+        QQuickItem* line = view.item(QStringLiteral("outcomeLine"));
+        QQuickItem* label = view.item(QStringLiteral("outcomeText"));
+        QQuickItem* spacer = view.item(QStringLiteral("barSpacer"));
+        QVERIFY(line && label && spacer);
+        view.settle();
+        const bool narrow = windowWidth == 0;
+        if (narrow) {
+            // Take away the spare room of the spacer and half of the text.
+            const double excess = spacer->width() - 24 + label->width() / 2;
+            windowWidth = int(std::min(1200.0, 1016.0) - excess);
+        }
+        view.window()->setWidth(windowWidth);
+        QTRY_COMPARE(view.window()->contentItem()->width(), qreal(windowWidth));
+        view.settle();
+
+        QVERIFY(line->isVisible() && label->isVisible());
+        QCOMPARE(label->property("text").toString(), summary);
+        QVERIFY2(label->width() > 20, qPrintable(QString::number(label->width())));
+        QCOMPARE(label->property("truncated").toBool(), narrow);
+        if (!narrow)
+            QVERIFY(label->width() >= label->implicitWidth() - 0.5);
+        // One line, clear of the selection status at its right.
+        QVERIFY(label->height() < 2 * QFontMetricsF(label->property("font").value<QFont>()).height());
+        QQuickItem* status = view.item(QStringLiteral("selectionStatus"));
+        QVERIFY(label->mapToScene(QPointF(label->width(), 0)).x() <= status->mapToScene(QPointF(0, 0)).x());
+
+        // The text is drawn: its rectangle holds pixels far from the bar's own colour, and the
+        // text's colour keeps 4.5:1 on the bar.
+        const QImage image = view.window()->grabWindow();
+        const QRectF box = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+        const QColor ground = image.pixelColor(int(box.left()) - 2, int(box.top()) - 3);
+        int ink = 0;
+        for (int y = int(box.top()); y < int(box.bottom()); ++y) {
+            for (int x = int(box.left()); x < int(box.right()); ++x) {
+                if (ColorContrast::contrastRatio(image.pixelColor(x, y), ground) > 2)
+                    ++ink;
+            }
+        }
+        QVERIFY2(ink > 30, qPrintable(QString::number(ink)));
+        const QColor textColour = label->property("color").value<QColor>();
+        QVERIFY(ColorContrast::contrastRatio(textColour, ground) >= ColorContrast::textMinimum);
     }
 
     // The disk status shows the reading; hovering it opens the detail with the clamped legends and

@@ -1,11 +1,13 @@
 #include "BrandIcon.h"
 #include "BuiltinRules.h"
+#include "ColorContrast.h"
 #include "RuleIconTile.h"
 #include "RuleStyle.h"
 #include "SymbolImage.h"
 #include "Symbols.h"
 #include "SystemColor.h"
 #include "TestSupport.h"
+#include "Theme.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -191,6 +193,109 @@ private slots:
             }
             QVERIFY2(opaque > 100, qPrintable(asset));
             QVERIFY2(allWhite == BrandIcon::monochromeAssets().contains(asset), qPrintable(asset));
+        }
+    }
+
+    void inkColor_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<QColor>("expected");
+        QImage half(4, 4, QImage::Format_ARGB32);
+        half.fill(Qt::transparent);
+        for (int x = 0; x < 4; ++x)
+            half.setPixelColor(x, 0, QColor(200, 40, 40));
+        QImage blend(2, 1, QImage::Format_ARGB32);
+        blend.setPixelColor(0, 0, QColor(0, 0, 0, 255));
+        blend.setPixelColor(1, 0, QColor(255, 255, 255, 85));
+        QTest::newRow("transparent pixels do not count") << half << QColor(200, 40, 40);
+        QTest::newRow("weighted by alpha") << blend << QColor(64, 64, 64);
+    }
+
+    // The colour a logo shows: transparent surroundings do not dilute it, faint edges count less.
+    void inkColor()
+    {
+        QFETCH(QImage, image);
+        QFETCH(QColor, expected);
+        const std::optional<QColor> ink = BrandIcon::inkColor(image);
+        QVERIFY(ink);
+        QVERIFY2(std::abs(ink->red() - expected.red()) <= 1 &&
+                     std::abs(ink->green() - expected.green()) <= 1 &&
+                     std::abs(ink->blue() - expected.blue()) <= 1,
+                 qPrintable(ink->name()));
+        QImage empty(3, 3, QImage::Format_ARGB32);
+        empty.fill(Qt::transparent);
+        QCOMPARE(BrandIcon::inkColor(empty), std::nullopt);
+    }
+
+    void logoBackings_data()
+    {
+        QTest::addColumn<QString>("ruleID");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("backed");
+        // Black, and dark blue, on the dark window.
+        QTest::newRow("bun dark") << "pm.bun" << true << true;
+        QTest::newRow("pip dark") << "pm.pip" << true << true;
+        // Yellow on the light window.
+        QTest::newRow("homebrew light") << "pm.homebrew" << false << true;
+        QTest::newRow("bun light") << "pm.bun" << false << false;
+        QTest::newRow("pip light") << "pm.pip" << false << false;
+        QTest::newRow("homebrew dark") << "pm.homebrew" << true << false;
+        QTest::newRow("docker dark") << "tool.docker" << true << false;
+        QTest::newRow("docker light") << "tool.docker" << false << false;
+        // Monochrome logos: white on dark, tinted in the primary colour on light.
+        QTest::newRow("ollama dark") << "tool.ollama" << true << false;
+        QTest::newRow("ollama light") << "tool.ollama" << false << false;
+    }
+
+    // A logo too close to the window's surfaces sits on a tile; the tile sets it off by at least the
+    // contrast asked of graphics, and the logo, a little smaller, stays in the middle.
+    void logoBackings()
+    {
+        QFETCH(QString, ruleID);
+        QFETCH(bool, dark);
+        QFETCH(bool, backed);
+        const CleanRule rule = ruleWithID(ruleID);
+        const std::optional<QImage> logo = BrandIcon::image(rule);
+        QVERIFY(logo);
+        const QColor ink = RuleIconTile::drawsAsTemplate(rule, dark)
+                               ? ColorContrast::composited(Theme::primary().light, Theme::bgTop().light)
+                               : BrandIcon::inkColor(*logo).value();
+        const std::optional<QColor> backing = RuleIconTile::backing(ink, dark);
+        QCOMPARE(backing.has_value(), backed);
+        const double minimum = dark ? RuleIconTile::darkLogoMinimum : RuleIconTile::lightLogoMinimum;
+        QCOMPARE(RuleIconTile::surfaceContrast(ink, dark) < minimum, backed);
+
+        const QImage tile = RuleIconTile::render(rule, dark, 46);
+        // Just inside the tile's top edge, away from its rounded corners.
+        const QColor edge = tile.pixelColor(23, 1);
+        if (backed) {
+            QVERIFY(ColorContrast::contrastRatio(ink, *backing) >= ColorContrast::graphicMinimum);
+            QCOMPARE(edge.alpha(), 255);
+            QCOMPARE(edge.rgb(), backing->rgb());
+        } else {
+            QCOMPARE(edge.alpha(), 0);
+        }
+    }
+
+    // Every logo of the catalogue stands out in both appearances, on its own or on its tile.
+    void everyLogoStandsOut()
+    {
+        for (const bool dark : {false, true}) {
+            for (const QString& ruleID : BrandIcon::assets().keys()) {
+                const CleanRule rule = ruleWithID(ruleID);
+                const std::optional<QImage> logo = BrandIcon::image(rule);
+                QVERIFY2(logo, qPrintable(ruleID));
+                const QColor ink =
+                    RuleIconTile::drawsAsTemplate(rule, dark)
+                        ? ColorContrast::composited(Theme::primary().light, Theme::bgTop().light)
+                        : BrandIcon::inkColor(*logo).value();
+                const std::optional<QColor> backing = RuleIconTile::backing(ink, dark);
+                const double contrast = backing ? ColorContrast::contrastRatio(ink, *backing)
+                                                : RuleIconTile::surfaceContrast(ink, dark);
+                QVERIFY2(contrast >= (dark ? RuleIconTile::darkLogoMinimum : RuleIconTile::lightLogoMinimum),
+                         qPrintable(ruleID + (dark ? QStringLiteral(" dark ") : QStringLiteral(" light ")) +
+                                    QString::number(contrast)));
+            }
         }
     }
 };

@@ -1,6 +1,8 @@
 #include "AppearanceMode.h"
+#include "ColorContrast.h"
 #include "Localization.h"
 #include "SpringCurve.h"
+#include "SystemColor.h"
 #include "TestSupport.h"
 #include "Theme.h"
 
@@ -63,6 +65,114 @@ private slots:
         QCOMPARE(gradient.finalStop(), QPointF(110, 40));
         QCOMPARE(gradient.stops().first().second, Theme::accentA().dark);
         QCOMPARE(gradient.stops().last().second, Theme::accentB().dark);
+    }
+
+    void contrastRatio_data()
+    {
+        QTest::addColumn<QColor>("first");
+        QTest::addColumn<QColor>("second");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+        QTest::newRow("same colour") << QColor(0x33, 0x66, 0x99) << QColor(0x33, 0x66, 0x99) << 1.0;
+        // The two greys on either side of 4.5:1 on white.
+        QTest::newRow("#767676 on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
+        QTest::newRow("#777777 on white") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
+        QTest::newRow("pure red on white") << QColor(Qt::red) << QColor(Qt::white) << 4.0;
+        QTest::newRow("alpha is ignored") << QColor(0, 0, 0, 10) << QColor(Qt::white) << 21.0;
+    }
+
+    void contrastRatio()
+    {
+        QFETCH(QColor, first);
+        QFETCH(QColor, second);
+        QFETCH(double, expected);
+        QVERIFY2(std::abs(ColorContrast::contrastRatio(first, second) - expected) < 0.01,
+                 qPrintable(QString::number(ColorContrast::contrastRatio(first, second))));
+    }
+
+    void adjustedForContrast_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<int>("direction"); // 0 unchanged, -1 darker, +1 lighter
+        QTest::newRow("already readable") << QColor(0x30, 0x30, 0x30) << QColor(Qt::white) << 4.5 << 0;
+        QTest::newRow("green on light")
+            << systemColor(SystemColor::green).light << Theme::bgTop().light << 4.5 << -1;
+        QTest::newRow("blue on dark") << QColor(0x20, 0x40, 0x90) << Theme::bgTop().dark << 4.5 << 1;
+        QTest::newRow("out of reach") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80) << 21.0 << -1;
+    }
+
+    // Moves the colour only as far as it must, towards black on light grounds and white on dark
+    // ones; keeps its alpha.
+    void adjustedForContrast()
+    {
+        QFETCH(QColor, color);
+        QFETCH(QColor, background);
+        QFETCH(double, minimum);
+        QFETCH(int, direction);
+        QColor translucent = color;
+        translucent.setAlphaF(0.8f);
+        const QColor adjusted = ColorContrast::adjustedForContrast(translucent, background, minimum);
+        QCOMPARE(adjusted.alphaF(), translucent.alphaF());
+        const double luminance = ColorContrast::relativeLuminance(adjusted);
+        const double before = ColorContrast::relativeLuminance(color);
+        if (direction == 0) {
+            QCOMPARE(adjusted.rgb(), color.rgb());
+            return;
+        }
+        QVERIFY(direction < 0 ? luminance < before : luminance > before);
+        const QColor extreme = direction < 0 ? QColor(Qt::black) : QColor(Qt::white);
+        if (ColorContrast::contrastRatio(extreme, background) >= minimum) {
+            QVERIFY(ColorContrast::contrastRatio(adjusted, background) >= minimum);
+            // No further than needed.
+            QVERIFY(ColorContrast::contrastRatio(adjusted, background) < minimum + 0.3);
+        } else {
+            QCOMPARE(adjusted.rgb(), extreme.rgb());
+        }
+    }
+
+    void textOnColouredFills_data()
+    {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("fill");
+        const ColorPair& on = Theme::onAccent();
+        for (const bool dark : {false, true}) {
+            const QByteArray scheme = dark ? " dark" : " light";
+            // The highlighted menu item and the confirmation's first button; the clean button's
+            // pill at both ends of its gradient.
+            QTest::newRow("on accent fill A" + scheme)
+                << on.resolved(dark) << Theme::accentFillA().resolved(dark);
+            QTest::newRow("on accent fill B" + scheme)
+                << on.resolved(dark) << Theme::accentFillB().resolved(dark);
+            // Titles, messages and the cancel button of the dialogs, on their card.
+            QTest::newRow("primary on popover" + scheme)
+                << ColorContrast::composited(Theme::primary().resolved(dark), Theme::popover().resolved(dark))
+                << Theme::popover().resolved(dark);
+        }
+    }
+
+    void textOnColouredFills()
+    {
+        QFETCH(QColor, text);
+        QFETCH(QColor, fill);
+        QVERIFY2(ColorContrast::contrastRatio(text, fill) >= ColorContrast::textMinimum,
+                 qPrintable(QString::number(ColorContrast::contrastRatio(text, fill))));
+    }
+
+    // The fills behind accent text are the accent colours wherever those already reach 4.5:1 (dark),
+    // and stay close to them where they are darkened (light).
+    void accentFillsStayCloseToTheAccent()
+    {
+        QCOMPARE(Theme::accentFillA().dark, Theme::accentA().dark);
+        QCOMPARE(Theme::accentFillB().dark, Theme::accentB().dark);
+        for (const auto& [fill, accent] : {std::pair{Theme::accentFillA().light, Theme::accentA().light},
+                                           std::pair{Theme::accentFillB().light, Theme::accentB().light}}) {
+            QVERIFY(ColorContrast::relativeLuminance(fill) <= ColorContrast::relativeLuminance(accent));
+            QVERIFY(ColorContrast::contrastRatio(fill, accent) < 1.5);
+            QCOMPARE(fill.hue(), accent.hue());
+        }
     }
 
     void storedAppearance_data()

@@ -11,7 +11,7 @@ Menu {
     background: Rectangle {
         implicitWidth: 200
         radius: 8
-        color: Theme.dark ? Qt.rgba(0.17, 0.17, 0.19, 0.98) : Qt.rgba(0.97, 0.97, 0.98, 0.98)
+        color: Theme.popover
         border.width: 1
         border.color: Theme.cardStroke
     }

@@ -13,6 +13,7 @@ MenuItem {
     readonly property color textColor: item.highlighted && item.enabled ? Theme.onAccent : Theme.primary
 
     contentItem: Text {
+        objectName: "menuItemText"
         text: item.text
         font: item.font
         color: item.textColor
@@ -42,6 +43,7 @@ MenuItem {
 
     background: Rectangle {
         radius: 4
-        color: item.highlighted && item.enabled ? Theme.accentA : "transparent"
+        objectName: "menuItemFill"
+        color: item.highlighted && item.enabled ? Theme.accentFillA : "transparent"
     }
 }

@@ -78,34 +78,40 @@ Item {
                 Layout.alignment: Qt.AlignVCenter
             }
 
-            Row {
+            // As wide as its text at most; when the bar runs out of room the text gives way first
+            // and ends in an ellipsis.
+            RowLayout {
                 id: outcome
                 objectName: "outcomeLine"
                 visible: state.hasOutcome
                 spacing: 5
-                Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
-                Layout.minimumWidth: 0
                 clip: true
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.maximumWidth: implicitWidth
+                Layout.alignment: Qt.AlignVCenter
+                readonly property color green: Theme.system("green")
                 SymbolImage {
-                    anchors.verticalCenter: parent.verticalCenter
                     name: "checkmark.circle.fill"
                     pointSize: 12
-                    color: Theme.system("green")
+                    color: outcome.green
+                    Layout.alignment: Qt.AlignVCenter
                 }
                 Text {
                     objectName: "outcomeText"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, Math.max(0, outcome.width - 17))
                     text: state.outcome
                     font.pixelSize: 12
-                    color: Theme.system("green")
+                    color: Theme.readable(outcome.green, Theme.bgTop)
                     elide: Text.ElideRight
                     maximumLineCount: 1
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    Layout.alignment: Qt.AlignVCenter
                 }
             }
 
             Item {
+                objectName: "barSpacer"
                 Layout.fillWidth: true
                 Layout.minimumWidth: 24
             }
@@ -180,8 +186,8 @@ Item {
                         Gradient {
                             id: accent
                             orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: Theme.accentA }
-                            GradientStop { position: 1; color: Theme.accentB }
+                            GradientStop { position: 0; color: Theme.accentFillA }
+                            GradientStop { position: 1; color: Theme.accentFillB }
                         }
                     }
                 }
@@ -208,8 +214,9 @@ Item {
         onClosed: bar.showCleanConfirm = false
 
         background: Rectangle {
+            objectName: "confirmationCard"
             radius: 12
-            color: confirmation.palette.window
+            color: Theme.popover
             border.width: 1
             border.color: Theme.cardStroke
         }
@@ -277,7 +284,7 @@ Item {
         hoverEnabled: true
         background: Rectangle {
             radius: 6
-            color: button.prominent ? Theme.accentA : (button.hovered ? Theme.card : Theme.badgeFill)
+            color: button.prominent ? Theme.accentFillA : (button.hovered ? Theme.card : Theme.badgeFill)
             border.width: button.prominent ? 0 : 1
             border.color: Theme.cardStroke
         }
@@ -286,7 +293,9 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: 13
-            color: button.prominent ? Theme.onAccent : button.destructive ? Theme.system("red") : Theme.primary
+            color: button.prominent ? Theme.onAccent
+                                    : button.destructive ? Theme.readable(Theme.system("red"), Theme.popover)
+                                                         : Theme.primary
         }
     }
 }

@@ -35,8 +35,9 @@ Dialog {
     }
 
     background: Rectangle {
+        objectName: "dialogCard"
         radius: 12
-        color: dialog.palette.window
+        color: Theme.popover
         border.width: 1
         border.color: Theme.cardStroke
     }
@@ -106,7 +107,7 @@ Dialog {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: 13
-            color: button.destructive ? Theme.system("red") : Theme.primary
+            color: button.destructive ? Theme.readable(Theme.system("red"), Theme.popover) : Theme.primary
         }
     }
 }

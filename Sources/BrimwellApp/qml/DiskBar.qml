@@ -9,9 +9,6 @@ Column {
 
     required property BottomBarPresenter presenter
 
-    readonly property color tertiary: Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
-                                              Theme.secondary.a * 0.52)
-
     objectName: "diskBar"
     padding: 14
     spacing: 8
@@ -118,6 +115,8 @@ Column {
         wrapMode: Text.Wrap
         text: detail.presenter.hint
         font.pixelSize: 10
-        color: detail.tertiary
+        // The secondary style, kept readable: the platform's tertiary grey is too faint on the light
+        // popover.
+        color: Theme.readable(Theme.secondary, Theme.popover)
     }
 }

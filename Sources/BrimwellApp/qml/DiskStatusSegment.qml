@@ -86,7 +86,7 @@ Item {
 
         background: Rectangle {
             radius: 10
-            color: popover.palette.window
+            color: Theme.popover
             border.width: 1
             border.color: Theme.cardStroke
         }

@@ -47,6 +47,11 @@ ApplicationWindow {
         id: appModel
     }
 
+    // Gives the tooltip every view of the window shares its look.
+    Item {
+        Component.onCompleted: ToolTipLook.install(ToolTip.toolTip)
+    }
+
     Shortcut {
         sequence: StandardKey.New
         onActivated: AppDelegate.newWindow()

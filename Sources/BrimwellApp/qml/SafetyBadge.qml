@@ -20,6 +20,7 @@ Rectangle {
         anchors.centerIn: parent
         text: Texts.safetyName(badge.safety)
         font.pixelSize: 10
-        color: badge.levelColor
+        // The level colour, kept readable on the tinted capsule.
+        color: Theme.readable(badge.levelColor, Qt.tint(Theme.bgTop, badge.color))
     }
 }

@@ -26,7 +26,7 @@ Popup {
 
     background: Rectangle {
         radius: 12
-        color: dialog.palette.window
+        color: Theme.popover
         border.width: 1
         border.color: Theme.cardStroke
     }
