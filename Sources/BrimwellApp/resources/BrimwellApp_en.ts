@@ -507,11 +507,11 @@ This repository has no remote, so there is no backup anywhere else.</translation
     </message>
     <message>
         <source>已选待清理 · 共 %@</source>
-        <translation>Selected to clean · %@ in total</translation>
+        <translation>selected of %@</translation>
     </message>
     <message>
         <source>点击扇区深入</source>
-        <translation>Click a sector to drill in</translation>
+        <translation>Click to explore</translation>
     </message>
     <message numerus="yes">
         <source>其余 %lld 项</source>
