@@ -869,6 +869,9 @@ private slots:
                 const QRectF inChip =
                     label->mapRectToItem(chip, QRectF(0, 0, label->width(), label->height()));
                 QVERIFY(inChip.right() <= chip->width());
+                // The chip follows the name at the line's spacing: the spare width stays at the end.
+                QQuickItem* name = within(row, QStringLiteral("worktreeName"));
+                QVERIFY(std::abs(chip->x() - (name->x() + name->width() + 6)) < 1);
             }
         };
         checkWhole();

@@ -122,10 +122,14 @@ DetailRow {
                     ToolTip.delay: 600
                 }
                 // The badges sit in a row of their own: the layout keeps one item while they change.
+                // It takes the line's spare width (its badges stay at its start) and never less than
+                // its badges.
                 Row {
                     spacing: 6
                     visible: row.badges.length > 0
                     Layout.alignment: Qt.AlignVCenter
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: implicitWidth
                     Repeater {
                         model: row.badges
                         delegate: Rectangle {
@@ -153,10 +157,6 @@ DetailRow {
                             ToolTip.delay: 600
                         }
                     }
-                }
-                Item {
-                    Layout.fillWidth: true
-                    implicitHeight: 1
                 }
             }
 
