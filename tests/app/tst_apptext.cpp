@@ -38,7 +38,7 @@ private slots:
              "0 commits that exist only here (on no branch)",
              "1 commit that exists only here (on no branch)",
              "2 commits that exist only here (on no branch)"},
-            {"%lld 个提交只在这里", {}, "0 commits only here", "1 commit only here", "2 commits only here"},
+            {"%lld 个提交只在这里", {}, "0 orphan commits", "1 orphan commit", "2 orphan commits"},
             {"%lld 个改了还没提交的文件",
              {},
              "0 changed files not yet committed",

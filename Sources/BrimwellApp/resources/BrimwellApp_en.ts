@@ -20,8 +20,8 @@
     <message numerus="yes">
         <source>%lld 个提交只在这里</source>
         <translation>
-            <numerusform>%lld commit only here</numerusform>
-            <numerusform>%lld commits only here</numerusform>
+            <numerusform>%lld orphan commit</numerusform>
+            <numerusform>%lld orphan commits</numerusform>
         </translation>
     </message>
     <message numerus="yes">
