@@ -1,8 +1,9 @@
-#include "ActionSummary.h"
 #include "AppText.h"
 #include "BottomBarText.h"
 #include "Localization.h"
 #include "TestSupport.h"
+#include "WorktreeBadge.h"
+#include "WorktreeRowText.h"
 
 #include <QtTest>
 
@@ -91,7 +92,7 @@ private slots:
              "Clean the 2 selected items, 2 GB in total?"},
             {"其他 %lld 项", {}, "0 other items", "1 other item", "2 other items"},
             {"其余 %lld 项", {}, "0 more", "1 more", "2 more"},
-            {",%lld 项失败", {}, ", 0 items failed", ", 1 item failed", ", 2 items failed"},
+            {",%lld 项失败", {}, ", 0 failed", ", 1 failed", ", 2 failed"},
         };
         for (const Key& key : keys)
             QTest::newRow(key.key) << QString::fromUtf8(key.key) << key.rest
@@ -140,8 +141,19 @@ private slots:
                  QStringLiteral("Clean the 1 selected item, 2 GB?"));
         QCOMPARE(BottomBarText::confirmationTitle(2, 2'000'000'000),
                  QStringLiteral("Clean the 2 selected items, 2 GB in total?"));
-        QCOMPARE((ActionSummary{ActionSummary::Cleaned{1000, true, 1}}.text()),
-                 QStringLiteral("Cleaned 1 KB, freed once the Trash is emptied, 1 item failed"));
+        WorktreeInfo worktree;
+        worktree.repoName = QStringLiteral("w");
+        worktree.dirtyFiles = 1;
+        worktree.orphanCommits = 2;
+        worktree.hasRemote = true;
+        const QList<WorktreeBadge> badges = worktreeBadges(worktree);
+        QCOMPARE(badges.size(), 2);
+        QCOMPARE(badges.at(0).text, QStringLiteral("1 uncommitted change"));
+        QCOMPARE(badges.at(1).text, QStringLiteral("2 orphan commits"));
+        QCOMPARE(
+            WorktreeRowText::deleteWarning(worktree),
+            QStringLiteral("Once it is removed, these cannot be recovered: 1 changed file not yet committed, "
+                           "2 commits that exist only here (on no branch)."));
     }
 };
 

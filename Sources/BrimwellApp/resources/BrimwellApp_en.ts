@@ -531,8 +531,8 @@ This repository has no remote, so there is no backup anywhere else.</translation
     <message numerus="yes">
         <source>,%lld 项失败</source>
         <translation>
-            <numerusform>, %lld item failed</numerusform>
-            <numerusform>, %lld items failed</numerusform>
+            <numerusform>, %lld failed</numerusform>
+            <numerusform>, %lld failed</numerusform>
         </translation>
     </message>
     <message>
