@@ -7,13 +7,22 @@ StringBundle appBundle()
     return StringBundle{QStringLiteral(":/i18n"), QStringLiteral("BrimwellApp"), QString()};
 }
 
+namespace {
+
+const StringBundle& module()
+{
+    static const StringBundle bundle = appBundle();
+    return bundle;
+}
+
+} // namespace
+
 QString appText(const QString& key)
 {
-    static const StringBundle module = appBundle();
-    return Localization::text(module, key);
+    return Localization::text(module(), key);
 }
 
 QString appText(const QString& key, const QStringList& arguments)
 {
-    return Localization::fill(appText(key), arguments);
+    return Localization::filledText(module(), key, arguments);
 }

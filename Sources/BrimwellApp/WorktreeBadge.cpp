@@ -2,7 +2,11 @@
 
 #include "AppText.h"
 #include "Formatting.h"
+#include "SystemColor.h"
+#include "Theme.h"
 #include "WorktreeRepoGroup.h"
+
+#include <cmath>
 
 namespace {
 
@@ -46,3 +50,117 @@ QList<WorktreeBadge> worktreeSummaryChips(const QList<WorktreeInfo>& worktrees)
                       orange, QString()});
     return chips;
 }
+
+namespace {
+
+// The relative luminance of an sRGB colour.
+double luminance(const QColor& color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+// A little above the minimum, so that the colour still reads once it is rounded to 8 bits a channel.
+constexpr double targetRatio = WorktreeChipColor::minimumRatio + 0.1;
+constexpr double lightnessStep = 0.005;
+
+bool readsOnAll(const QColor& text, const QList<QColor>& fills, double ratio)
+{
+    for (const QColor& fill : fills) {
+        if (WorktreeChipColor::contrastRatio(text, fill) < ratio)
+            return false;
+    }
+    return true;
+}
+
+QColor textFor(const QColor& tint, const QColor& fill, bool dark)
+{
+    QList<QColor> fills;
+    for (const QColor& surface : WorktreeChipColor::surfaces(dark))
+        fills.append(WorktreeChipColor::over(fill, surface));
+    return WorktreeChipColor::readableOn(tint, fills, dark);
+}
+
+} // namespace
+
+namespace WorktreeChipColor {
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor over(const QColor& top, const QColor& bottom)
+{
+    const float alpha = top.alphaF();
+    const auto mix = [alpha](float upper, float lower) { return upper * alpha + lower * (1 - alpha); };
+    return QColor::fromRgbF(mix(top.redF(), bottom.redF()), mix(top.greenF(), bottom.greenF()),
+                            mix(top.blueF(), bottom.blueF()), 1.0f);
+}
+
+QList<QColor> surfaces(bool dark)
+{
+    const QColor card = Theme::card().resolved(dark);
+    const QColor hover = Theme::rowHover().resolved(dark);
+    QColor bar =
+        systemColor(systemColorFromRawValue(worktreeBarColor()).value_or(SystemColor::teal)).resolved(dark);
+    bar.setAlphaF(float(rowBarOpacity));
+    QList<QColor> result;
+    for (const QColor& background : {Theme::bgTop().resolved(dark), Theme::bgBottom().resolved(dark)}) {
+        const QColor onCard = over(card, background);
+        result.append(
+            {background, onCard, over(hover, onCard), over(bar, onCard), over(bar, over(hover, onCard))});
+    }
+    return result;
+}
+
+QColor readableOn(const QColor& text, const QList<QColor>& fills, bool dark)
+{
+    if (readsOnAll(text, fills, minimumRatio))
+        return text;
+    float hue = 0;
+    float saturation = 0;
+    float lightness = 0;
+    float alpha = 0;
+    text.getHslF(&hue, &saturation, &lightness, &alpha);
+    QColor candidate = text;
+    while (!readsOnAll(candidate, fills, targetRatio) && lightness > 0 && lightness < 1) {
+        lightness = float(std::clamp(lightness + (dark ? lightnessStep : -lightnessStep), 0.0, 1.0));
+        candidate = QColor::fromHslF(hue, saturation, lightness, alpha).toRgb();
+    }
+    return candidate;
+}
+
+ColorPair tintedText(const QString& color, double fillOpacity)
+{
+    const std::optional<SystemColor> system = systemColorFromRawValue(color);
+    if (!system)
+        return Theme::primary();
+    ColorPair text;
+    for (const bool dark : {false, true}) {
+        QColor fill = systemColor(*system).resolved(dark);
+        fill.setAlphaF(float(fillOpacity));
+        (dark ? text.dark : text.light) = textFor(systemColor(*system).resolved(dark), fill, dark);
+    }
+    return text;
+}
+
+ColorPair textOnBadgeFill(const QString& color)
+{
+    const std::optional<SystemColor> system = systemColorFromRawValue(color);
+    if (!system)
+        return Theme::primary();
+    return ColorPair{textFor(systemColor(*system).light, Theme::badgeFill().light, false),
+                     textFor(systemColor(*system).dark, Theme::badgeFill().dark, true)};
+}
+
+ColorPair branchChipText(bool hasBranch)
+{
+    return hasBranch ? Theme::secondary() : textOnBadgeFill(orange);
+}
+
+} // namespace WorktreeChipColor

@@ -1,6 +1,8 @@
 #include "WorktreeRepoGroup.h"
 
+#include "BuiltinRules.h"
 #include "PathText.h"
+#include "RuleStyle.h"
 #include "SaturatingMath.h"
 
 #include <QHash>
@@ -63,4 +65,13 @@ QString worktreeRepoName(const QString& repoPath)
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     return path == QStringLiteral("/") ? path : PathText::lastComponent(path);
+}
+
+QString worktreeBarColor()
+{
+    for (const CleanRule& rule : BuiltinRules::all()) {
+        if (rule.id == QLatin1String("tool.codex-worktrees"))
+            return rawValue(RuleStyle::style(rule).color);
+    }
+    return QStringLiteral("teal");
 }

@@ -36,3 +36,6 @@ double worktreeBarFraction(const WorktreeInfo& worktree, qint64 maxSize);
 
 // The repository's name: the last component of its path.
 QString worktreeRepoName(const QString& repoPath);
+
+// The colour name of the worktree rule, which its rows' size bars take.
+QString worktreeBarColor();

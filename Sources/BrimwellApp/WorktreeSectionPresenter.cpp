@@ -2,10 +2,8 @@
 
 #include "AppModel.h"
 #include "AppText.h"
-#include "BuiltinRules.h"
 #include "Formatting.h"
 #include "ModelBinding.h"
-#include "RuleStyle.h"
 #include "WorktreeBadge.h"
 #include "WorktreeRepoGroup.h"
 #include "WorktreeRowText.h"
@@ -14,19 +12,23 @@
 
 namespace {
 
-const QString worktreeRuleID = QStringLiteral("tool.codex-worktrees");
-
 QVariantList badgeMaps(const QList<WorktreeBadge>& badges)
 {
     QVariantList list;
-    for (const WorktreeBadge& badge : badges)
+    for (const WorktreeBadge& badge : badges) {
+        const ColorPair text =
+            WorktreeChipColor::tintedText(badge.color, WorktreeChipColor::badgeFillOpacity);
         list.append(QVariantMap{{QStringLiteral("text"), badge.text},
                                 {QStringLiteral("color"), badge.color},
+                                {QStringLiteral("textLight"), text.light},
+                                {QStringLiteral("textDark"), text.dark},
                                 {QStringLiteral("toolTip"), badge.toolTip}});
+    }
     return list;
 }
 
-const QStringList chipRoles{QStringLiteral("text"), QStringLiteral("colorName")};
+const QStringList chipRoles{QStringLiteral("text"), QStringLiteral("colorName"), QStringLiteral("textLight"),
+                            QStringLiteral("textDark")};
 
 const QStringList groupRoles{
     QStringLiteral("repoPath"),   QStringLiteral("name"), QStringLiteral("shortPath"),
@@ -34,14 +36,12 @@ const QStringList groupRoles{
 };
 
 const QStringList rowRoles{
-    QStringLiteral("path"),           QStringLiteral("repoName"),
-    QStringLiteral("branchText"),     QStringLiteral("hasBranch"),
-    QStringLiteral("branchToolTip"),  QStringLiteral("badges"),
-    QStringLiteral("shortPath"),      QStringLiteral("ageText"),
-    QStringLiteral("measured"),       QStringLiteral("sizeText"),
-    QStringLiteral("fraction"),       QStringLiteral("removing"),
-    QStringLiteral("deleteDisabled"), QStringLiteral("deleteTitle"),
-    QStringLiteral("deleteWarning"),  QStringLiteral("deleteButtonTitle"),
+    QStringLiteral("path"),           QStringLiteral("repoName"),      QStringLiteral("branchText"),
+    QStringLiteral("hasBranch"),      QStringLiteral("branchToolTip"), QStringLiteral("branchTextLight"),
+    QStringLiteral("branchTextDark"), QStringLiteral("badges"),        QStringLiteral("shortPath"),
+    QStringLiteral("ageText"),        QStringLiteral("measured"),      QStringLiteral("sizeText"),
+    QStringLiteral("fraction"),       QStringLiteral("removing"),      QStringLiteral("deleteDisabled"),
+    QStringLiteral("deleteTitle"),    QStringLiteral("deleteWarning"), QStringLiteral("deleteButtonTitle"),
 };
 
 } // namespace
@@ -64,11 +64,7 @@ void WorktreeSectionPresenter::setModel(AppModel* model)
 
 QString WorktreeSectionPresenter::barColor() const
 {
-    for (const CleanRule& rule : BuiltinRules::all()) {
-        if (rule.id == worktreeRuleID)
-            return rawValue(RuleStyle::style(rule).color);
-    }
-    return QStringLiteral("teal");
+    return worktreeBarColor();
 }
 
 void WorktreeSectionPresenter::setState(const QString& state)
@@ -91,8 +87,11 @@ void WorktreeSectionPresenter::refresh()
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const std::optional<QString> removing = m_model->removingWorktreeID();
         const qint64 maxSize = worktreeMaxSize(*worktrees);
-        for (const WorktreeBadge& chip : worktreeSummaryChips(*worktrees))
-            chips.append(RowListModel::Row{chip.color, {chip.text, chip.color}});
+        for (const WorktreeBadge& chip : worktreeSummaryChips(*worktrees)) {
+            const ColorPair text =
+                WorktreeChipColor::tintedText(chip.color, WorktreeChipColor::summaryFillOpacity);
+            chips.append(RowListModel::Row{chip.color, {chip.text, chip.color, text.light, text.dark}});
+        }
         for (const WorktreeRepoGroup& group : worktreeGroups(*worktrees)) {
             QList<RowListModel::Row> rows;
             for (const WorktreeInfo& info : worktreeCardOrder(group.items)) {
@@ -104,6 +103,8 @@ void WorktreeSectionPresenter::refresh()
                         WorktreeRowText::branchChipText(info),
                         info.branch.has_value(),
                         WorktreeRowText::branchToolTip(info),
+                        WorktreeChipColor::branchChipText(info.branch.has_value()).light,
+                        WorktreeChipColor::branchChipText(info.branch.has_value()).dark,
                         badgeMaps(worktreeBadges(info)),
                         WorktreeRowText::abbreviatingHome(info.path, home),
                         info.lastModified ? Formatting::age(*info.lastModified, now) : QString(),

@@ -27,11 +27,13 @@ class WorktreeSectionPresenter : public QObject
     // "checking" (first discovery, no snapshot yet), "none" (nothing discovered yet), "empty" (no
     // worktrees) or "list".
     Q_PROPERTY(QString state READ state NOTIFY changed)
-    // The summary row's chips, keyed by colour, with the roles text and colorName.
+    // The summary row's chips, keyed by colour, with the roles text, colorName, and textLight and
+    // textDark (the text colour in each scheme).
     Q_PROPERTY(RowListModel* summary READ summary CONSTANT)
     // One card per main repository, the largest first, keyed by the repository's path, with the roles
     // repoPath, name, shortPath, headerText and rows: the card's worktrees, keyed by path, with the
-    // roles path, repoName, branchText, hasBranch, branchToolTip, badges ([{text, color, toolTip}]),
+    // roles path, repoName, branchText, hasBranch, branchToolTip, branchTextLight and branchTextDark (the
+    // chip's text colour in each scheme), badges ([{text, color, textLight, textDark, toolTip}]),
     // shortPath, ageText ("" without a modification time), measured, sizeText, fraction, removing,
     // deleteDisabled, deleteTitle, deleteWarning and deleteButtonTitle.
     Q_PROPERTY(RowListModel* groups READ groups CONSTANT)

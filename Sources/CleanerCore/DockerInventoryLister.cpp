@@ -154,7 +154,14 @@ QString shortId(const QString& id)
 {
     QString plain = id;
     plain.remove(QStringLiteral("sha256:"));
-    return plain.left(shortIdLength);
+    // Counted in characters (code points): a character outside the Basic Multilingual Plane takes
+    // two UTF-16 units and is kept or left out whole.
+    qsizetype end = 0;
+    for (qsizetype characters = 0; end < plain.size() && characters < shortIdLength; ++characters)
+        end += plain.at(end).isHighSurrogate() && end + 1 < plain.size() && plain.at(end + 1).isLowSurrogate()
+                   ? 2
+                   : 1;
+    return plain.left(end);
 }
 
 } // namespace DockerInventoryLister

@@ -16,7 +16,7 @@ std::optional<DockerInventory> fetch();
 // members fall back to defaults, no element is dropped.
 std::optional<DockerInventory> parse(const QString& report);
 
-// An id without any "sha256:" in it, cut to its first 12 characters.
+// An id without any "sha256:" in it, cut to its first 12 characters (code points, not UTF-16 units).
 QString shortId(const QString& id);
 
 } // namespace DockerInventoryLister

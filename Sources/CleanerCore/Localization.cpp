@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QTranslator>
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -68,17 +70,40 @@ struct Table
     std::unique_ptr<QTranslator> translator;
     QByteArray context;
     QHash<QString, QString> texts;
+    // Counted lookups by key and the count the translator was asked with.
+    QHash<std::pair<QString, int>, QString> countedTexts;
 
     QString translate(const QString& key)
     {
         const auto kept = texts.constFind(key);
         if (kept != texts.constEnd())
             return *kept;
-        const QString translated = translator->translate(context.constData(), key.toUtf8().constData());
-        const QString result = translated.isEmpty() ? key : translated;
+        const QString result = translated(key, -1);
         if (texts.size() < keptTexts)
             texts.insert(key, result);
         return result;
+    }
+
+    QString translate(const QString& key, qint64 count)
+    {
+        // The translator takes an int, and only 0 and up pick a plural form.
+        const int n = int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
+        const std::pair<QString, int> id{key, n};
+        const auto kept = countedTexts.constFind(id);
+        if (kept != countedTexts.constEnd())
+            return *kept;
+        const QString result = translated(key, n);
+        if (countedTexts.size() < keptTexts)
+            countedTexts.insert(id, result);
+        return result;
+    }
+
+private:
+    QString translated(const QString& key, int n) const
+    {
+        const QString found =
+            translator->translate(context.constData(), key.toUtf8().constData(), nullptr, n);
+        return found.isEmpty() ? key : found;
     }
 };
 
@@ -227,6 +252,39 @@ QString lookup(const StringBundle& bundle, const QString& key)
 QString text(const StringBundle& module, const QString& key)
 {
     return lookup(withLanguage(module, effectiveLanguage()), key);
+}
+
+QString text(const StringBundle& module, const QString& key, qint64 count)
+{
+    TableCache& cache = tableCache();
+    std::lock_guard guard(cache.lock);
+    Table* table = cache.find(withLanguage(module, effectiveLanguage()));
+    return table ? table->translate(key, count) : key;
+}
+
+std::optional<qint64> countIn(const QString& format, const QStringList& arguments)
+{
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size() && next < arguments.size();) {
+        if (format.mid(i, 4) == QLatin1String("%lld")) {
+            bool whole = false;
+            const qint64 count = arguments.at(next).toLongLong(&whole);
+            return whole ? std::optional<qint64>(count) : std::nullopt;
+        }
+        if (format.mid(i, 2) == QLatin1String("%@")) {
+            ++next;
+            i += 2;
+            continue;
+        }
+        ++i;
+    }
+    return std::nullopt;
+}
+
+QString filledText(const StringBundle& module, const QString& key, const QStringList& arguments)
+{
+    const std::optional<qint64> count = countIn(key, arguments);
+    return fill(count ? text(module, key, *count) : text(module, key), arguments);
 }
 
 QString fill(const QString& format, const QStringList& arguments)

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCoreApplication;
 
@@ -53,6 +54,16 @@ QString lookup(const StringBundle& bundle, const QString& key);
 // `key` in the effective language: the same as lookup(bundle(module), key). Tables and the texts
 // found in them are kept, so a repeated lookup costs a few hash lookups under one lock.
 QString text(const StringBundle& module, const QString& key);
+// `key` in the effective language in the form for `count`, where the table gives the key plural forms
+// (a count below 0 takes the form of 0). A key without plural forms reads as with `text`.
+QString text(const StringBundle& module, const QString& key, qint64 count);
+
+// The number that fills the first "%lld" of `format` from `arguments` (in the order `fill` uses
+// them); none when the format has no "%lld", its argument is missing or is not a whole number.
+std::optional<qint64> countIn(const QString& format, const QStringList& arguments);
+// `key` in the effective language, looked up in the form for its count (`countIn`) when it has one,
+// then filled with `arguments` in order.
+QString filledText(const StringBundle& module, const QString& key, const QStringList& arguments);
 
 // Fills the "%lld" and "%@" placeholders of a format text with `arguments`, in order.
 QString fill(const QString& format, const QStringList& arguments);

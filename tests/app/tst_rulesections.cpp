@@ -5,6 +5,8 @@
 #include "AppLanguage.h"
 #include "DockerDeepClean.h"
 #include "Localization.h"
+#include "SystemColor.h"
+#include "Theme.h"
 #include "TopSessionSelection.h"
 #include "WorktreeBadge.h"
 #include "WorktreeRepoGroup.h"
@@ -12,6 +14,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -72,6 +75,38 @@ QStringList paths(const QList<ScanEntry>& list)
 }
 
 constexpr qint64 maxBytes = std::numeric_limits<qint64>::max();
+
+// The contrast ratio of two colours as they are drawn (8 bits a channel), by the sRGB relative
+// luminance.
+double drawnContrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& color) {
+        const auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) +
+               0.0722 * channel(color.blue());
+    };
+    const double x = luminance(a);
+    const double y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// `top` (with its alpha) over the opaque `bottom`.
+QColor composite(const QColor& top, const QColor& bottom)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
 
 } // namespace
 
@@ -486,6 +521,93 @@ private slots:
         info.branch = branch;
         QCOMPARE(WorktreeRowText::branchChipText(info), text);
         QCOMPARE(WorktreeRowText::branchToolTip(info), toolTip);
+    }
+
+    // Every coloured capsule of the section keeps a contrast ratio of at least 4.5 between its text
+    // and its fill, on the window's background, on a card, and on a row with its hover fill and size
+    // bar, in both schemes.
+    void capsuleTextContrast_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("fill");
+
+        for (const bool dark : {false, true}) {
+            const char* scheme = dark ? "dark" : "light";
+            for (const char* name : {"green", "orange"}) {
+                const QColor tint = systemColor(*systemColorFromRawValue(QLatin1String(name))).resolved(dark);
+                QTest::addRow("%s %s badge", scheme, name)
+                    << dark
+                    << WorktreeChipColor::tintedText(QLatin1String(name), WorktreeChipColor::badgeFillOpacity)
+                           .resolved(dark)
+                    << withAlpha(tint, 0.18);
+                QTest::addRow("%s %s summary chip", scheme, name)
+                    << dark
+                    << WorktreeChipColor::tintedText(QLatin1String(name),
+                                                     WorktreeChipColor::summaryFillOpacity)
+                           .resolved(dark)
+                    << withAlpha(tint, 0.16);
+            }
+            QTest::addRow("%s detached branch chip", scheme)
+                << dark << WorktreeChipColor::branchChipText(false).resolved(dark)
+                << Theme::badgeFill().resolved(dark);
+        }
+    }
+    void capsuleTextContrast()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QColor, text);
+        QFETCH(QColor, fill);
+        const QColor card = Theme::card().resolved(dark);
+        const QColor hover = Theme::rowHover().resolved(dark);
+        const QColor bar = withAlpha(systemColor(SystemColor::teal).resolved(dark), 0.1);
+        for (const QColor& background : {Theme::bgTop().resolved(dark), Theme::bgBottom().resolved(dark)}) {
+            const QColor onCard = composite(card, background);
+            for (const QColor& surface : {background, onCard, composite(hover, onCard),
+                                          composite(bar, onCard), composite(bar, composite(hover, onCard))}) {
+                const double ratio = drawnContrast(text, composite(fill, surface));
+                QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
+                                                      .arg(text.name(), composite(fill, surface).name())
+                                                      .arg(ratio)));
+            }
+        }
+    }
+
+    // A colour made readable keeps its hue: darker in the light scheme, lighter in the dark one, and
+    // only as far as needed, never black or white.
+    void capsuleTextKeepsItsHue_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light green") << "green" << false;
+        QTest::newRow("light orange") << "orange" << false;
+        QTest::newRow("dark green") << "green" << true;
+        QTest::newRow("dark orange") << "orange" << true;
+    }
+    void capsuleTextKeepsItsHue()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, dark);
+        const QColor tint = systemColor(*systemColorFromRawValue(name)).resolved(dark);
+        const QColor text =
+            WorktreeChipColor::tintedText(name, WorktreeChipColor::badgeFillOpacity).resolved(dark);
+        QVERIFY(std::abs(text.hslHueF() - tint.hslHueF()) < 0.02);
+        if (dark)
+            QVERIFY(text.lightnessF() >= tint.lightnessF() && text.lightnessF() < 0.85);
+        else
+            QVERIFY(text.lightnessF() < tint.lightnessF() && text.lightnessF() > 0.15);
+    }
+
+    // A text that already reads on its fill is left as it is.
+    void readableTextIsKept()
+    {
+        const QColor black(0, 0, 0);
+        QCOMPARE(WorktreeChipColor::readableOn(black, {QColor(255, 255, 255), QColor(200, 220, 240)}, false),
+                 black);
+        const QColor grey(150, 150, 150);
+        const QColor darker = WorktreeChipColor::readableOn(grey, {QColor(255, 255, 255)}, false);
+        QVERIFY(darker.lightnessF() < grey.lightnessF());
+        QVERIFY(drawnContrast(darker, QColor(255, 255, 255)) >= 4.5);
     }
 
     void abbreviatingHome_data()

@@ -13,10 +13,13 @@
 #include "WorktreeDiscovery.h"
 #include "WorktreeSectionPresenter.h"
 
+#include <QColor>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+
+#include <cmath>
 
 Q_IMPORT_QML_PLUGIN(BrimwellPlugin)
 
@@ -292,6 +295,48 @@ QStringList badgeTexts(QQuickItem* row)
             texts.append(child->property("text").toString());
     }
     return texts;
+}
+
+// The contrast ratio of two colours as drawn (8 bits a channel), by the sRGB relative luminance.
+double drawnContrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& color) {
+        const auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) +
+               0.0722 * channel(color.blue());
+    };
+    const double x = luminance(a);
+    const double y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// `top` (with its alpha) over the opaque `bottom`.
+QColor composite(const QColor& top, const QColor& bottom)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
+QColor colorOf(const QObject* item, const char* property = "color")
+{
+    return item->property(property).value<QColor>();
+}
+
+// The first text item inside `item` (its label).
+QQuickItem* labelOf(QQuickItem* item)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->property("text").isValid() && child->property("truncated").isValid())
+            return child;
+        if (QQuickItem* found = labelOf(child))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -775,6 +820,124 @@ private slots:
         // The dirty worktree holds the largest file: it comes first in the card.
         QCOMPARE(window.items(QStringLiteral("worktreeName")).first()->property("text").toString(),
                  QStringLiteral("dirty"));
+    }
+
+    // A chip takes the width of its text: the branch names, "无分支" and "No branch" show whole where
+    // the line has room, also beside two badges; a line without room takes width from the chip first,
+    // and gives it back when the room returns.
+    void branchChipsShowTheirWholeText_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("detached");
+        QTest::newRow("chinese") << AppLanguage::chinese << QString::fromUtf8("无分支");
+        QTest::newRow("english") << AppLanguage::english << QStringLiteral("No branch");
+    }
+    void branchChipsShowTheirWholeText()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, detached);
+        Localization::setLanguage(language);
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        Worktrees worktrees(home);
+        QVERIFY(worktrees.create());
+        // The detached worktree also has an uncommitted file: two badges beside its chip.
+        TestSupport::writeFile(worktrees.path(QStringLiteral("orphan")) + QStringLiteral("/scratch.txt"),
+                               "x\n");
+        AppModel model;
+        Window window(&model, QStringLiteral("WorktreeSection"));
+        loadWorktreesAndWait(model, 3);
+        if (QTest::currentTestFailed())
+            return;
+
+        const QMap<QString, QString> expected{{"clean", "c"}, {"dirty", "d"}, {"orphan", detached}};
+        const auto checkWhole = [&] {
+            window.settle();
+            for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+                QQuickItem* row = worktreeRow(window, it.key());
+                QVERIFY2(row, qPrintable(it.key()));
+                QQuickItem* chip = within(row, QStringLiteral("branchChip"));
+                QQuickItem* label = within(row, QStringLiteral("branchText"));
+                QVERIFY(chip && label);
+                QCOMPARE(label->property("text").toString(), it.value());
+                QVERIFY2(!label->property("truncated").toBool(), qPrintable(it.value()));
+                QVERIFY2(label->width() >= label->implicitWidth() - 0.5,
+                         qPrintable(QStringLiteral("%1: %2 of %3")
+                                        .arg(it.value())
+                                        .arg(label->width())
+                                        .arg(label->implicitWidth())));
+                const QRectF inChip =
+                    label->mapRectToItem(chip, QRectF(0, 0, label->width(), label->height()));
+                QVERIFY(inChip.right() <= chip->width());
+                // The chip follows the name at the line's spacing: the spare width stays at the end.
+                QQuickItem* name = within(row, QStringLiteral("worktreeName"));
+                QVERIFY(std::abs(chip->x() - (name->x() + name->width() + 6)) < 1);
+            }
+        };
+        checkWhole();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(badgeTexts(worktreeRow(window, QStringLiteral("orphan"))).size(), 2);
+
+        const qreal width = window.root()->width();
+        window.root()->setWidth(300);
+        window.settle();
+        QQuickItem* chip =
+            within(worktreeRow(window, QStringLiteral("orphan")), QStringLiteral("branchChip"));
+        QVERIFY(chip->width() < chip->property("naturalWidth").toReal());
+        QVERIFY(chip->width() >= std::min(40.0, chip->property("naturalWidth").toReal()) - 0.5);
+
+        window.root()->setWidth(width);
+        checkWhole();
+    }
+
+    // The green and orange capsules (summary chips, risk badges, the detached branch chip) keep a
+    // contrast ratio of at least 4.5 between their text and their fill, in both schemes.
+    void capsulesReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void capsulesReadable()
+    {
+        QFETCH(bool, dark);
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        Worktrees worktrees(home);
+        QVERIFY(worktrees.create());
+        AppModel model;
+        Window window(&model, QStringLiteral("WorktreeSection"), {}, dark);
+        loadWorktreesAndWait(model, 3);
+        if (QTest::currentTestFailed())
+            return;
+        window.settle();
+
+        const QColor background = window.window()->color();
+        QQuickItem* card = window.item(QStringLiteral("worktreeRepoCard"));
+        QVERIFY(card);
+        const QColor onCard = composite(colorOf(card), background);
+        // What the fill of each capsule lies on.
+        QList<std::pair<QQuickItem*, QColor>> capsules;
+        for (QQuickItem* chip : window.items(QStringLiteral("summaryChip")))
+            capsules.append({chip, background});
+        for (QQuickItem* badge : window.items(QStringLiteral("worktreeBadge")))
+            capsules.append({badge, onCard});
+        capsules.append(
+            {within(worktreeRow(window, QStringLiteral("orphan")), QStringLiteral("branchChip")), onCard});
+        QCOMPARE(capsules.size(), 2 + 3 + 1);
+
+        for (const auto& [capsule, surface] : capsules) {
+            QVERIFY(capsule);
+            QQuickItem* label = labelOf(capsule);
+            QVERIFY(label);
+            const QColor fill = composite(colorOf(capsule), surface);
+            const double ratio = drawnContrast(colorOf(label), fill);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2 on %3 is %4")
+                                                  .arg(label->property("text").toString(),
+                                                       colorOf(label).name(), fill.name())
+                                                  .arg(ratio)));
+        }
     }
 
     void noWorktrees()

@@ -166,6 +166,59 @@ private slots:
             QCOMPARE(volume.kind, DockerItem::Kind::volume);
     }
 
+    // Ids are cut by characters: one outside the Basic Multilingual Plane (two UTF-16 units) counts
+    // once and is never split.
+    void shortIdCountsCharacters_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("expected");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x90\xB3"); // U+1F433, two UTF-16 units
+        QTest::newRow("ascii") << "sha256:0123456789abcdef"
+                               << "0123456789ab";
+        QTest::newRow("emoji first") << emoji + "0123456789abcdef" << emoji + "0123456789a";
+        QTest::newRow("emoji as the twelfth") << "0123456789a" + emoji + "bc"
+                                              << "0123456789a" + emoji;
+        QTest::newRow("emoji as the thirteenth") << "0123456789ab" + emoji << "0123456789ab";
+        QTest::newRow("only emoji") << emoji.repeated(13) << emoji.repeated(12);
+        QTest::newRow("emoji after the prefix")
+            << "sha256:" + emoji.repeated(2) + "x" << emoji.repeated(2) + "x";
+        QTest::newRow("lone high surrogate counts once")
+            << QString(QChar(0xD83D)) + "0123456789abc" << QString(QChar(0xD83D)) + "0123456789a";
+    }
+    void shortIdCountsCharacters()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, expected);
+        QCOMPARE(DockerInventoryLister::shortId(id), expected);
+    }
+
+    // The ref, the dangling image's name and the item's id all carry whole characters.
+    void emojiIdsStayWhole()
+    {
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x90\xB3");
+        const QString id = "sha256:0123456789a" + emoji + "tail";
+        const QString expected = "0123456789a" + emoji;
+        const QByteArray report =
+            QStringLiteral(R"j({"Images":[{"Repository":"<none>","Tag":"<none>","ID":"%1","Size":"1kB"}],
+            "Containers":[{"ID":"%1","Names":"web","Size":"1kB"}]})j")
+                .arg(id)
+                .toUtf8();
+        const std::optional<DockerInventory> inventory =
+            DockerInventoryLister::parse(QString::fromUtf8(report));
+        QVERIFY(inventory);
+        QCOMPARE(inventory->images.size(), 1);
+        QCOMPARE(inventory->containers.size(), 1);
+        const DockerItem& image = inventory->images.first();
+        const DockerItem& container = inventory->containers.first();
+        QCOMPARE(image.ref, expected);
+        QCOMPARE(image.name, QString::fromUtf8("悬空镜像 ") + expected);
+        QCOMPARE(image.id(), "image:" + expected);
+        QCOMPARE(container.ref, expected);
+        QCOMPARE(container.id(), "container:" + expected);
+        for (const QString& text : {image.ref, image.name, image.id(), container.id()})
+            QVERIFY2(text.isValidUtf16(), qPrintable(text));
+    }
+
     void itemIdentity()
     {
         const DockerItem image = item(DockerItem::Kind::image, QStringLiteral("0123456789ab"));

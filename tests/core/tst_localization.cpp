@@ -327,6 +327,31 @@ private slots:
         QCOMPARE(Localization::fill(format, arguments), expected);
     }
 
+    // The count of a format is what fills its first "%lld", after any "%@" before it.
+    void countIn_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<std::optional<qint64>>("expected");
+        const std::optional<qint64> none;
+        QTest::newRow("first") << "%lld 项" << QStringList{"1"} << std::optional<qint64>(1);
+        QTest::newRow("after an object") << "%@ 与 %lld" << QStringList{"7", "2"} << std::optional<qint64>(2);
+        QTest::newRow("first of two counts")
+            << "已选 %lld/%lld 项" << QStringList{"3", "9"} << std::optional<qint64>(3);
+        QTest::newRow("large") << "%lld" << QStringList{"9000000000"} << std::optional<qint64>(9'000'000'000);
+        QTest::newRow("negative") << "%lld" << QStringList{"-4"} << std::optional<qint64>(-4);
+        QTest::newRow("no count") << "已删除 %@" << QStringList{"3"} << none;
+        QTest::newRow("missing argument") << "%@ %lld" << QStringList{"x"} << none;
+        QTest::newRow("not a whole number") << "%lld 项" << QStringList{"1.5"} << none;
+    }
+    void countIn()
+    {
+        QFETCH(QString, format);
+        QFETCH(QStringList, arguments);
+        QFETCH(std::optional<qint64>, expected);
+        QCOMPARE(Localization::countIn(format, arguments), expected);
+    }
+
     void lookupFollowsLanguage()
     {
         TestSupport::TemporaryHome home;

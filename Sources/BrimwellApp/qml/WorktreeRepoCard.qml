@@ -119,6 +119,8 @@ Rectangle {
                 required property string branchText
                 required property bool hasBranch
                 required property string branchToolTip
+                required property color branchTextLight
+                required property color branchTextDark
                 required property var badges
                 required property string shortPath
                 required property string ageText
@@ -142,6 +144,8 @@ Rectangle {
                     branchText: block.branchText
                     hasBranch: block.hasBranch
                     branchToolTip: block.branchToolTip
+                    branchTextLight: block.branchTextLight
+                    branchTextDark: block.branchTextDark
                     badges: block.badges
                     shortPath: block.shortPath
                     ageText: block.ageText

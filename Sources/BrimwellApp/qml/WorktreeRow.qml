@@ -15,7 +15,10 @@ DetailRow {
     property string branchText
     property bool hasBranch
     property string branchToolTip
-    // [{text, color, toolTip}]
+    // The branch chip's text colour in each scheme.
+    property color branchTextLight: Theme.secondary
+    property color branchTextDark: Theme.secondary
+    // [{text, color, textLight, textDark, toolTip}]
     property var badges: []
     property string shortPath
     property string ageText
@@ -70,12 +73,15 @@ DetailRow {
                 Rectangle {
                     id: chip
                     objectName: "branchChip"
-                    readonly property color tint: row.hasBranch ? Theme.secondary
-                                                                              : Theme.system("orange")
+                    readonly property color tint: Theme.dark ? row.branchTextDark : row.branchTextLight
+                    // The width of the symbol and the whole branch text: the chip takes it, and gives
+                    // some up only when the line has no room left.
+                    readonly property real naturalWidth: branchSymbol.implicitWidth + chipRow.spacing
+                                                         + branchLabel.implicitWidth + 12
                     Layout.fillWidth: true
-                    Layout.preferredWidth: 30
-                    Layout.maximumWidth: chipRow.implicitWidth + 12
-                    Layout.minimumWidth: Math.min(chipRow.implicitWidth + 12, 40)
+                    Layout.preferredWidth: naturalWidth
+                    Layout.maximumWidth: naturalWidth
+                    Layout.minimumWidth: Math.min(naturalWidth, 40)
                     implicitHeight: chipRow.implicitHeight + 3
                     radius: height / 2
                     color: Theme.badgeFill
@@ -84,9 +90,9 @@ DetailRow {
                         id: chipRow
                         x: 6
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, chip.width - 12)
                         spacing: 3
                         SymbolImage {
+                            id: branchSymbol
                             anchors.verticalCenter: parent.verticalCenter
                             name: "arrow.triangle.branch"
                             pointSize: 8
@@ -94,9 +100,13 @@ DetailRow {
                             color: chip.tint
                         }
                         Text {
+                            id: branchLabel
+                            // What the chip leaves the text (a rounding short of the whole text still
+                            // shows it whole).
+                            readonly property real room: chip.width - 12 - branchSymbol.width - chipRow.spacing
                             objectName: "branchText"
                             anchors.verticalCenter: parent.verticalCenter
-                            width: Math.min(implicitWidth, chip.width - 12 - 11)
+                            width: room >= implicitWidth - 0.5 ? implicitWidth : Math.max(0, room)
                             text: row.branchText
                             font.pixelSize: 10
                             color: chip.tint
@@ -112,15 +122,21 @@ DetailRow {
                     ToolTip.delay: 600
                 }
                 // The badges sit in a row of their own: the layout keeps one item while they change.
+                // It takes the line's spare width (its badges stay at its start) and never less than
+                // its badges.
                 Row {
                     spacing: 6
                     visible: row.badges.length > 0
                     Layout.alignment: Qt.AlignVCenter
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: implicitWidth
                     Repeater {
                         model: row.badges
                         delegate: Rectangle {
                             required property var modelData
                             readonly property color tint: Theme.system(modelData.color)
+                            readonly property color textColor: Theme.dark ? modelData.textDark
+                                                                          : modelData.textLight
                             objectName: "worktreeBadge"
                             implicitWidth: badgeText.implicitWidth + 10
                             implicitHeight: badgeText.implicitHeight + 3
@@ -131,7 +147,7 @@ DetailRow {
                                 anchors.centerIn: parent
                                 text: parent.modelData.text
                                 font.pixelSize: 10
-                                color: parent.tint
+                                color: parent.textColor
                             }
                             HoverHandler {
                                 id: badgeHover
@@ -141,10 +157,6 @@ DetailRow {
                             ToolTip.delay: 600
                         }
                     }
-                }
-                Item {
-                    Layout.fillWidth: true
-                    implicitHeight: 1
                 }
             }
 

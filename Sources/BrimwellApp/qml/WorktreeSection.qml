@@ -70,6 +70,8 @@ Column {
                 id: chip
                 required property string text
                 required property string colorName
+                required property color textLight
+                required property color textDark
                 readonly property color tint: Theme.system(colorName)
                 objectName: "summaryChip"
                 implicitWidth: chipText.implicitWidth + 18
@@ -82,7 +84,7 @@ Column {
                     text: chip.text
                     font.pixelSize: 10
                     font.weight: Font.Medium
-                    color: parent.tint
+                    color: Theme.dark ? chip.textDark : chip.textLight
                 }
             }
         }

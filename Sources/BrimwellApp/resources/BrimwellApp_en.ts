@@ -3,25 +3,40 @@
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
     <name>BrimwellApp</name>
-    <message>
+    <message numerus="yes">
         <source>%lld 个 · %@</source>
-        <translation>%lld items · %@</translation>
+        <translation>
+            <numerusform>%lld item · %@</numerusform>
+            <numerusform>%lld items · %@</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个只存在于这里的提交(不在任何分支上)</source>
-        <translation>%lld commits that exist only here (on no branch)</translation>
+        <translation>
+            <numerusform>%lld commit that exists only here (on no branch)</numerusform>
+            <numerusform>%lld commits that exist only here (on no branch)</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个提交只在这里</source>
-        <translation>%lld commits only here</translation>
+        <translation>
+            <numerusform>%lld orphan commit</numerusform>
+            <numerusform>%lld orphan commits</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个改了还没提交的文件</source>
-        <translation>%lld changed files not yet committed</translation>
+        <translation>
+            <numerusform>%lld changed file not yet committed</numerusform>
+            <numerusform>%lld changed files not yet committed</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个改动没提交</source>
-        <translation>%lld uncommitted changes</translation>
+        <translation>
+            <numerusform>%lld uncommitted change</numerusform>
+            <numerusform>%lld uncommitted changes</numerusform>
+        </translation>
     </message>
     <message>
         <source>
@@ -57,9 +72,12 @@ This repository has no remote, so there is no backup anywhere else.</translation
         <source>删除所选</source>
         <translation>Delete Selected</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>删除所选 %lld 个会话,共 %@?</source>
-        <translation>Delete the %lld selected sessions, %@ in total?</translation>
+        <translation>
+            <numerusform>Delete the %lld selected session, %@?</numerusform>
+            <numerusform>Delete the %lld selected sessions, %@ in total?</numerusform>
+        </translation>
     </message>
     <message>
         <source>删除未使用数据卷</source>
@@ -73,9 +91,12 @@ This repository has no remote, so there is no backup anywhere else.</translation
         <source>可安全删除</source>
         <translation>Safe to delete</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>可安全删除 %lld 个 · %@</source>
-        <translation>Safe to delete: %lld · %@</translation>
+        <translation>
+            <numerusform>%lld safe to delete · %@</numerusform>
+            <numerusform>%lld safe to delete · %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>在 Finder 中显示主仓</source>
@@ -121,9 +142,12 @@ This repository has no remote, so there is no backup anywhere else.</translation
         <source>最大的会话</source>
         <translation>Largest Sessions</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>有丢失风险 %lld 个 · %@</source>
-        <translation>At risk: %lld · %@</translation>
+        <translation>
+            <numerusform>%lld at risk · %@</numerusform>
+            <numerusform>%lld at risk · %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>正在检查各 worktree 的 git 状态…</source>
@@ -169,9 +193,12 @@ This repository has no remote, so there is no backup anywhere else.</translation
         <source>全选</source>
         <translation>Select All</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>已选 %lld/%lld 项 · %@</source>
-        <translation>%lld/%lld selected · %@</translation>
+        <translation>
+            <numerusform>%lld of %lld selected · %@</numerusform>
+            <numerusform>%lld of %lld selected · %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>正在读取镜像/容器/数据卷清单…</source>
@@ -241,13 +268,19 @@ This repository has no remote, so there is no backup anywhere else.</translation
         <source>运行</source>
         <translation>Run</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>其余 %lld 项共 %@(单个 &lt; 100 MB),可用上方「全选」整组勾选</source>
-        <translation>%lld more items total %@ (each &lt; 100 MB); use “Select All” above to select the whole group</translation>
+        <translation>
+            <numerusform>%lld more item, %@ (under 100 MB); use “Select All” above to select the whole group</numerusform>
+            <numerusform>%lld more items totalling %@ (each under 100 MB); use “Select All” above to select the whole group</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>展开其余 %lld 项 · %@</source>
-        <translation>Show %lld more · %@</translation>
+        <translation>
+            <numerusform>Show %lld more item · %@</numerusform>
+            <numerusform>Show %lld more items · %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>收起</source>
@@ -341,9 +374,12 @@ This repository has no remote, so there is no backup anywhere else.</translation
         <source>好</source>
         <translation>OK</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项</source>
-        <translation>%lld items</translation>
+        <translation>
+            <numerusform>%lld item</numerusform>
+            <numerusform>%lld items</numerusform>
+        </translation>
     </message>
     <message>
         <source>全部分类</source>
@@ -365,13 +401,19 @@ This repository has no remote, so there is no backup anywhere else.</translation
         <source>勾选/取消整组</source>
         <translation>Select/deselect the whole group</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>已选 %lld 项 · 清理后剩余 %@</source>
-        <translation>%lld selected · %@ free after cleaning</translation>
+        <translation>
+            <numerusform>%lld selected · %@ free after cleaning</numerusform>
+            <numerusform>%lld selected · %@ free after cleaning</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>已选 %lld 项</source>
-        <translation>%lld selected</translation>
+        <translation>
+            <numerusform>%lld selected</numerusform>
+            <numerusform>%lld selected</numerusform>
+        </translation>
     </message>
     <message>
         <source>清理 %@</source>
@@ -381,9 +423,12 @@ This repository has no remote, so there is no backup anywhere else.</translation
         <source>清理</source>
         <translation>Clean</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>清理选中的 %lld 项,共 %@?</source>
-        <translation>Clean the %lld selected items, %@ in total?</translation>
+        <translation>
+            <numerusform>Clean the %lld selected item, %@?</numerusform>
+            <numerusform>Clean the %lld selected items, %@ in total?</numerusform>
+        </translation>
     </message>
     <message>
         <source>移到废纸篓</source>
@@ -449,9 +494,12 @@ This repository has no remote, so there is no backup anywhere else.</translation
         <source>点击勾选/取消</source>
         <translation>Click to select/deselect</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>其他 %lld 项</source>
-        <translation>%lld more</translation>
+        <translation>
+            <numerusform>%lld other item</numerusform>
+            <numerusform>%lld other items</numerusform>
+        </translation>
     </message>
     <message>
         <source>扫描中 %@</source>
@@ -459,15 +507,18 @@ This repository has no remote, so there is no backup anywhere else.</translation
     </message>
     <message>
         <source>已选待清理 · 共 %@</source>
-        <translation>Selected to clean · %@ in total</translation>
+        <translation>selected of %@</translation>
     </message>
     <message>
         <source>点击扇区深入</source>
-        <translation>Click a sector to drill in</translation>
+        <translation>Click to explore</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>其余 %lld 项</source>
-        <translation>%lld more</translation>
+        <translation>
+            <numerusform>%lld more</numerusform>
+            <numerusform>%lld more</numerusform>
+        </translation>
     </message>
     <message>
         <source>已清理 %@</source>
@@ -477,9 +528,12 @@ This repository has no remote, so there is no backup anywhere else.</translation
         <source>,清空废纸篓后释放</source>
         <translation>, freed once the Trash is emptied</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>,%lld 项失败</source>
-        <translation>, %lld failed</translation>
+        <translation>
+            <numerusform>, %lld failed</numerusform>
+            <numerusform>, %lld failed</numerusform>
+        </translation>
     </message>
     <message>
         <source>已删除 worktree %@,释放 %@</source>

@@ -85,7 +85,7 @@
     </message>
     <message>
         <source>设备支持文件 (DeviceSupport)</source>
-        <translation>Device Support Files (DeviceSupport)</translation>
+        <translation>Device Support Files</translation>
     </message>
     <message>
         <source>按系统版本缓存的调试符号,连接设备时会自动重新生成</source>
@@ -373,7 +373,7 @@
     </message>
     <message>
         <source>包管理器缓存</source>
-        <translation>Package Manager Caches</translation>
+        <translation>Package Caches</translation>
     </message>
     <message>
         <source>容器与虚拟机</source>
@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>浏览器与运行时下载</source>
-        <translation>Browsers &amp; Runtime Downloads</translation>
+        <translation>Browsers &amp; Runtimes</translation>
     </message>
     <message>
         <source>系统与下载</source>
