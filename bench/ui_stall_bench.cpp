@@ -12,11 +12,11 @@
 // Standard output holds one "name: value" line per figure (milliseconds); context goes to
 // standard error.
 
-#include "AppDelegate.h"
-#include "AppModel.h"
 #include "FrameWatch.h"
-#include "MorphCanvas.h"
 #include "StallMeter.h"
+#include "app/AppDelegate.h"
+#include "chart/MorphCanvas.h"
+#include "model/AppModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 // A fixture home for driving AppModel with the real core: cache folders of chosen sizes, a stand-in
 // docker behind an OrbStack socket file, and helpers that wait for the model's background work.
 
-#include "AppModel.h"
-#include "Localization.h"
 #include "TestSupport.h"
+#include "model/AppModel.h"
+#include "text/Localization.h"
 
 #include <QSignalSpy>
 #include <QThreadPool>

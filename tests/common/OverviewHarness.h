@@ -3,8 +3,8 @@
 // Shows the overview's views (the right-hand panel and the bottom bar) in a window of their own over
 // a real model, and finds their items by object name.
 
-#include "AppModel.h"
 #include "QuickItemSearch.h"
+#include "model/AppModel.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

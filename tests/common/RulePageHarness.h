@@ -3,8 +3,8 @@
 // Shows the rule page in a window of its own over a real model, the size of the window's right-hand
 // panel, and finds its items by object name.
 
-#include "AppModel.h"
 #include "OverviewHarness.h"
+#include "model/AppModel.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -9,7 +9,7 @@
 // drain's wait for the discovery task ends.
 
 #include "TestSupport.h"
-#include "WorktreeDiscovery.h"
+#include "worktrees/WorktreeDiscovery.h"
 
 #include <QFile>
 

@@ -3,8 +3,8 @@
 // Shows one section of the rule page in a window of its own over a real model, and finds, clicks and
 // hovers its items by object name.
 
-#include "AppModel.h"
 #include "QuickItemSearch.h"
+#include "model/AppModel.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
 
-#include "Localization.h"
-#include "WindowChrome.h"
+#include "platform/WindowChrome.h"
+#include "text/Localization.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -20,7 +20,7 @@ AppDelegate* AppDelegate::create(QQmlEngine* engine, QJSEngine*)
 
 QUrl AppDelegate::rootViewUrl()
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Brimwell/qml/RootView.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Brimwell/qml/window/RootView.qml"));
 }
 
 void AppDelegate::applyInterfaceFont()

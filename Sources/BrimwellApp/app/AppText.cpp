@@ -1,6 +1,6 @@
-#include "AppText.h"
+#include "app/AppText.h"
 
-#include "Localization.h"
+#include "text/Localization.h"
 
 StringBundle appBundle()
 {

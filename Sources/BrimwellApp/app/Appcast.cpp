@@ -1,4 +1,4 @@
-#include "Appcast.h"
+#include "app/Appcast.h"
 
 #include <QStringList>
 #include <QXmlStreamReader>

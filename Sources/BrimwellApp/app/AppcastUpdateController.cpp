@@ -1,7 +1,7 @@
-#include "AppcastUpdateController.h"
+#include "app/AppcastUpdateController.h"
 
-#include "Appcast.h"
-#include "Localization.h"
+#include "app/Appcast.h"
+#include "text/Localization.h"
 
 #include <QCoreApplication>
 #include <QNetworkReply>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppcastItem.h"
-#include "UpdateController.h"
+#include "app/AppcastItem.h"
+#include "app/UpdateController.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "AppearanceMode.h"
+#include "app/AppearanceMode.h"
 
-#include "AppText.h"
-#include "Localization.h"
+#include "app/AppText.h"
+#include "text/Localization.h"
 
 QString rawValue(AppearanceMode mode)
 {

@@ -1,8 +1,8 @@
-#include "Preferences.h"
+#include "app/Preferences.h"
 
-#include "AppLanguage.h"
-#include "AppearanceMode.h"
-#include "Localization.h"
+#include "app/AppearanceMode.h"
+#include "text/AppLanguage.h"
+#include "text/Localization.h"
 
 #include <QEvent>
 #include <QGuiApplication>

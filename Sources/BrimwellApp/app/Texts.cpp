@@ -1,9 +1,9 @@
-#include "Texts.h"
+#include "app/Texts.h"
 
-#include "AppText.h"
-#include "CoreText.h"
-#include "Formatting.h"
-#include "SafetyLevel.h"
+#include "app/AppText.h"
+#include "rules/SafetyLevel.h"
+#include "text/CoreText.h"
+#include "text/Formatting.h"
 
 #include <cmath>
 

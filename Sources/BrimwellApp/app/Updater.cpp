@@ -1,6 +1,6 @@
-#include "Updater.h"
+#include "app/Updater.h"
 
-#include "AppcastUpdateController.h"
+#include "app/AppcastUpdateController.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UpdateController.h"
+#include "app/UpdateController.h"
 
 #include <QObject>
 #include <QPointer>

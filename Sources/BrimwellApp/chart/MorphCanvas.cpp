@@ -1,7 +1,7 @@
-#include "MorphCanvas.h"
+#include "chart/MorphCanvas.h"
 
-#include "SunburstDraw.h"
-#include "SunburstMorph.h"
+#include "chart/SunburstDraw.h"
+#include "chart/SunburstMorph.h"
 
 #include <QPainter>
 

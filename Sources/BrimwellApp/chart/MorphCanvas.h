@@ -1,10 +1,10 @@
 #pragma once
 
-#include "SectorDraw.h"
-#include "Segment.h"
-#include "SunburstGlowCache.h"
-#include "SunburstMorphPlan.h"
-#include "SunburstState.h"
+#include "chart/SectorDraw.h"
+#include "chart/Segment.h"
+#include "chart/SunburstGlowCache.h"
+#include "chart/SunburstMorphPlan.h"
+#include "chart/SunburstState.h"
 
 #include <QList>
 #include <QPointer>

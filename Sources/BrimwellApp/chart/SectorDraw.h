@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Segment.h"
+#include "chart/Segment.h"
 
 // One sector as it is drawn in a frame: the segment with the angles, radii (fractions of the chart
 // radius) and opacity of that frame.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SegmentKind.h"
+#include "chart/SegmentKind.h"
 
 #include <QList>
 #include <QMetaType>

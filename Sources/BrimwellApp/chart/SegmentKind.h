@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CleanRule.h"
+#include "rules/CleanRule.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "SunburstDraw.h"
+#include "chart/SunburstDraw.h"
 
-#include "SunburstInteraction.h"
-#include "SunburstMorph.h"
+#include "chart/SunburstInteraction.h"
+#include "chart/SunburstMorph.h"
 
 #include <QImage>
 #include <QPainter>

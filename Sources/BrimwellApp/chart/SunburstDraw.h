@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SectorDraw.h"
-#include "Segment.h"
-#include "SunburstGlowCache.h"
+#include "chart/SectorDraw.h"
+#include "chart/Segment.h"
+#include "chart/SunburstGlowCache.h"
 
 #include <QColor>
 #include <QList>

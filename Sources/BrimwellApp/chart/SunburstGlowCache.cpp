@@ -1,4 +1,4 @@
-#include "SunburstGlowCache.h"
+#include "chart/SunburstGlowCache.h"
 
 const SunburstGlowCache::Layer& SunburstGlowCache::layer(const Key& key, const std::function<Layer()>& make)
 {

@@ -1,4 +1,4 @@
-#include "SunburstInteraction.h"
+#include "chart/SunburstInteraction.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Route.h"
-#include "RuleScanResult.h"
-#include "Segment.h"
-#include "TapAction.h"
+#include "chart/Segment.h"
+#include "chart/TapAction.h"
+#include "model/Route.h"
+#include "scan/RuleScanResult.h"
 
 #include <QList>
 #include <QPointF>

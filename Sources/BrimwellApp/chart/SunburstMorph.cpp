@@ -1,4 +1,4 @@
-#include "SunburstMorph.h"
+#include "chart/SunburstMorph.h"
 
 #include <QHash>
 #include <QSet>

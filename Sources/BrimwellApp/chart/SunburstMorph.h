@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SectorDraw.h"
-#include "Segment.h"
-#include "SunburstMorphPlan.h"
+#include "chart/SectorDraw.h"
+#include "chart/Segment.h"
+#include "chart/SunburstMorphPlan.h"
 
 #include <QList>
 #include <QString>

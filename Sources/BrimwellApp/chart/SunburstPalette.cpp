@@ -1,6 +1,6 @@
-#include "SunburstPalette.h"
+#include "chart/SunburstPalette.h"
 
-#include "SystemColor.h"
+#include "theme/SystemColor.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CleanRule.h"
-#include "VisibleGroup.h"
+#include "model/VisibleGroup.h"
+#include "rules/CleanRule.h"
 
 #include <QColor>
 #include <QList>

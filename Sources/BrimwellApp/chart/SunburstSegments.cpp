@@ -1,8 +1,8 @@
-#include "SunburstSegments.h"
+#include "chart/SunburstSegments.h"
 
-#include "AppText.h"
-#include "ScanEntryDisplayName.h"
-#include "SunburstPalette.h"
+#include "app/AppText.h"
+#include "chart/SunburstPalette.h"
+#include "panels/ScanEntryDisplayName.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CleanRule.h"
-#include "Route.h"
-#include "RuleScanResult.h"
-#include "Segment.h"
-#include "VisibleGroup.h"
+#include "chart/Segment.h"
+#include "model/Route.h"
+#include "model/VisibleGroup.h"
+#include "rules/CleanRule.h"
+#include "scan/RuleScanResult.h"
 
 #include <QList>
 #include <QSet>

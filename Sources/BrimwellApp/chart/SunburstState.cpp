@@ -1,12 +1,12 @@
-#include "SunburstState.h"
+#include "chart/SunburstState.h"
 
-#include "AppModel.h"
-#include "AppText.h"
-#include "Formatting.h"
-#include "ModelBinding.h"
-#include "SpringCurve.h"
-#include "SunburstInteraction.h"
-#include "SunburstSegments.h"
+#include "app/AppText.h"
+#include "chart/SunburstInteraction.h"
+#include "chart/SunburstSegments.h"
+#include "model/AppModel.h"
+#include "panels/ModelBinding.h"
+#include "text/Formatting.h"
+#include "theme/SpringCurve.h"
 
 #include <cmath>
 

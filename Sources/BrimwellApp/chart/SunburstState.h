@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Route.h"
-#include "Segment.h"
+#include "chart/Segment.h"
+#include "model/Route.h"
 
 #include <QList>
 #include <QObject>
@@ -23,6 +23,7 @@ class AppModel;
 class SunburstState : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     // The size of the chart area in points.

@@ -1,7 +1,7 @@
-#include "ActionSummary.h"
+#include "model/ActionSummary.h"
 
-#include "AppText.h"
-#include "Formatting.h"
+#include "app/AppText.h"
+#include "text/Formatting.h"
 
 namespace {
 

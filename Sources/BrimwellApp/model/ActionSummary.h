@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DockerPruneTarget.h"
+#include "docker/DockerPruneTarget.h"
 
 #include <QString>
 

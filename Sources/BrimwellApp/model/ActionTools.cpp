@@ -1,8 +1,8 @@
-#include "ActionTools.h"
+#include "model/ActionTools.h"
 
-#include "MaintenanceCommands.h"
-#include "OllamaModelRemover.h"
-#include "SimulatorDeviceRemover.h"
+#include "devices/OllamaModelRemover.h"
+#include "devices/SimulatorDeviceRemover.h"
+#include "system/MaintenanceCommands.h"
 
 #include <QTimer>
 

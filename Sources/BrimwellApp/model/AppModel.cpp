@@ -1,14 +1,14 @@
-#include "AppModel.h"
+#include "model/AppModel.h"
 
-#include "BuiltinRules.h"
-#include "CacheScanner.h"
-#include "Cancellation.h"
-#include "Cleaner.h"
-#include "Formatting.h"
-#include "OrbStackRefresher.h"
-#include "PacedDelivery.h"
-#include "SaturatingMath.h"
-#include "WorktreeDiscovery.h"
+#include "clean/Cleaner.h"
+#include "docker/OrbStackRefresher.h"
+#include "model/PacedDelivery.h"
+#include "rules/BuiltinRules.h"
+#include "scan/CacheScanner.h"
+#include "scan/Cancellation.h"
+#include "text/Formatting.h"
+#include "text/SaturatingMath.h"
+#include "worktrees/WorktreeDiscovery.h"
 
 #include <QDir>
 #include <QFutureWatcher>

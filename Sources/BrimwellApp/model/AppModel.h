@@ -31,21 +31,21 @@
 // to the model through queued calls on the UI thread, guarded against a model that is gone. The
 // model never cancels its own jobs.
 
-#include "ActionSummary.h"
-#include "ActionTools.h"
-#include "CleanMethod.h"
-#include "CleanRule.h"
-#include "DiskSpace.h"
-#include "DockerInventory.h"
-#include "DockerItem.h"
-#include "DockerPruneTarget.h"
-#include "MaintenanceCommand.h"
-#include "Route.h"
-#include "RuleScanResult.h"
-#include "RuleSelection.h"
-#include "ScanEntry.h"
-#include "VisibleGroup.h"
-#include "WorktreeInfo.h"
+#include "docker/DockerInventory.h"
+#include "docker/DockerItem.h"
+#include "docker/DockerPruneTarget.h"
+#include "model/ActionSummary.h"
+#include "model/ActionTools.h"
+#include "model/Route.h"
+#include "model/RuleSelection.h"
+#include "model/VisibleGroup.h"
+#include "rules/CleanMethod.h"
+#include "rules/CleanRule.h"
+#include "scan/RuleScanResult.h"
+#include "scan/ScanEntry.h"
+#include "system/DiskSpace.h"
+#include "system/MaintenanceCommand.h"
+#include "worktrees/WorktreeInfo.h"
 
 #include <QJSValue>
 #include <QList>

@@ -3,20 +3,20 @@
 // project logs and the largest session files. Each guard is tested and set here on the UI thread; the
 // blocking core call runs on the pool and its value comes back to the UI thread.
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 
-#include "AgentSessions.h"
-#include "ClaudeProjects.h"
-#include "CodexWorktreeLister.h"
-#include "DockerInventoryLister.h"
-#include "DockerItemRemover.h"
-#include "DockerPruner.h"
-#include "DockerUsageLister.h"
-#include "MaintenanceCommands.h"
-#include "OllamaModelRemover.h"
-#include "SaturatingMath.h"
-#include "ScanEntryDisplayName.h"
-#include "SimulatorDeviceRemover.h"
+#include "devices/OllamaModelRemover.h"
+#include "devices/SimulatorDeviceRemover.h"
+#include "docker/DockerInventoryLister.h"
+#include "docker/DockerItemRemover.h"
+#include "docker/DockerPruner.h"
+#include "docker/DockerUsageLister.h"
+#include "panels/ScanEntryDisplayName.h"
+#include "sessions/AgentSessions.h"
+#include "sessions/ClaudeProjects.h"
+#include "system/MaintenanceCommands.h"
+#include "text/SaturatingMath.h"
+#include "worktrees/CodexWorktreeLister.h"
 
 #include <QProcess>
 

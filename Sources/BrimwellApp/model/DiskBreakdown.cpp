@@ -1,4 +1,4 @@
-#include "DiskBreakdown.h"
+#include "model/DiskBreakdown.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DiskSpace.h"
+#include "system/DiskSpace.h"
 
 #include <QtGlobal>
 

@@ -1,8 +1,8 @@
-#include "DockerDeepClean.h"
+#include "model/DockerDeepClean.h"
 
-#include "AppText.h"
-#include "Formatting.h"
-#include "SaturatingMath.h"
+#include "app/AppText.h"
+#include "text/Formatting.h"
+#include "text/SaturatingMath.h"
 
 namespace DockerDeepClean {
 

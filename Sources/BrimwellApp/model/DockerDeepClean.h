@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DockerItem.h"
-#include "DockerPruneTarget.h"
-#include "ScanEntry.h"
+#include "docker/DockerItem.h"
+#include "docker/DockerPruneTarget.h"
+#include "scan/ScanEntry.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "TopSessionSelection.h"
+#include "model/TopSessionSelection.h"
 
-#include "SaturatingMath.h"
+#include "text/SaturatingMath.h"
 
 namespace TopSessionSelection {
 

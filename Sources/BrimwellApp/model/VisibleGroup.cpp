@@ -1,7 +1,7 @@
-#include "VisibleGroup.h"
+#include "model/VisibleGroup.h"
 
-#include "AppText.h"
-#include "Formatting.h"
+#include "app/AppText.h"
+#include "text/Formatting.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
-#include "WorktreeBadge.h"
+#include "model/WorktreeBadge.h"
 
-#include "AppText.h"
-#include "Formatting.h"
-#include "SystemColor.h"
-#include "Theme.h"
-#include "WorktreeRepoGroup.h"
+#include "app/AppText.h"
+#include "model/WorktreeRepoGroup.h"
+#include "text/Formatting.h"
+#include "theme/SystemColor.h"
+#include "theme/Theme.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ColorPair.h"
-#include "WorktreeInfo.h"
+#include "theme/ColorPair.h"
+#include "worktrees/WorktreeInfo.h"
 
 #include <QColor>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "WorktreeRepoGroup.h"
+#include "model/WorktreeRepoGroup.h"
 
-#include "BuiltinRules.h"
-#include "PathText.h"
-#include "RuleStyle.h"
-#include "SaturatingMath.h"
+#include "rules/BuiltinRules.h"
+#include "rules/PathText.h"
+#include "text/SaturatingMath.h"
+#include "theme/RuleStyle.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
-#include "BottomBarPresenter.h"
+#include "panels/BottomBarPresenter.h"
 
-#include "AppModel.h"
-#include "AppText.h"
-#include "BottomBarText.h"
-#include "ModelBinding.h"
+#include "app/AppText.h"
+#include "model/AppModel.h"
+#include "panels/BottomBarText.h"
+#include "panels/ModelBinding.h"
 
 BottomBarPresenter::BottomBarPresenter(QObject* parent) : QObject(parent) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DiskBreakdown.h"
+#include "model/DiskBreakdown.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,6 +14,7 @@ class AppModel;
 class BottomBarPresenter : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(AppModel* model READ model WRITE setModel NOTIFY modelChanged)
 

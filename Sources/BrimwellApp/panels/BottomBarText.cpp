@@ -1,8 +1,8 @@
-#include "BottomBarText.h"
+#include "panels/BottomBarText.h"
 
-#include "AppText.h"
-#include "Formatting.h"
-#include "SaturatingMath.h"
+#include "app/AppText.h"
+#include "text/Formatting.h"
+#include "text/SaturatingMath.h"
 
 #include <algorithm>
 #include <limits>

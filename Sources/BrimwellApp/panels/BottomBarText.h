@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DiskBreakdown.h"
-#include "DiskSpace.h"
+#include "model/DiskBreakdown.h"
+#include "system/DiskSpace.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "DockerSectionPresenter.h"
+#include "panels/DockerSectionPresenter.h"
 
-#include "AppModel.h"
-#include "AppText.h"
-#include "DockerDeepClean.h"
-#include "Formatting.h"
-#include "ModelBinding.h"
+#include "app/AppText.h"
+#include "model/AppModel.h"
+#include "model/DockerDeepClean.h"
+#include "panels/ModelBinding.h"
+#include "text/Formatting.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RowListModel.h"
+#include "panels/RowListModel.h"
 
 #include <QHash>
 #include <QObject>
@@ -18,6 +18,7 @@ class AppModel;
 class DockerSectionPresenter : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     // The rule whose breakdown rows give the reclaimable hints.

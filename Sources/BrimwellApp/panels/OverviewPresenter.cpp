@@ -1,12 +1,12 @@
-#include "OverviewPresenter.h"
+#include "panels/OverviewPresenter.h"
 
-#include "AppModel.h"
-#include "AppText.h"
-#include "Formatting.h"
-#include "ModelBinding.h"
-#include "RuleCardCheckbox.h"
-#include "RuleStyle.h"
-#include "SunburstPalette.h"
+#include "app/AppText.h"
+#include "chart/SunburstPalette.h"
+#include "model/AppModel.h"
+#include "panels/ModelBinding.h"
+#include "panels/RuleCardCheckbox.h"
+#include "text/Formatting.h"
+#include "theme/RuleStyle.h"
 
 namespace {
 

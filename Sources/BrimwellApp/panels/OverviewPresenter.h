@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CleanRule.h"
-#include "RowListModel.h"
-#include "VisibleGroup.h"
+#include "model/VisibleGroup.h"
+#include "panels/RowListModel.h"
+#include "rules/CleanRule.h"
 
 #include <QHash>
 #include <QObject>
@@ -35,6 +35,7 @@ class AppModel;
 class OverviewPresenter : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(RowListModel* groups READ groups CONSTANT)

@@ -1,4 +1,4 @@
-#include "RowListModel.h"
+#include "panels/RowListModel.h"
 
 #include <QSet>
 

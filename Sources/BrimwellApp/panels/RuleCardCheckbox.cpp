@@ -1,6 +1,6 @@
-#include "RuleCardCheckbox.h"
+#include "panels/RuleCardCheckbox.h"
 
-#include "AppText.h"
+#include "app/AppText.h"
 
 RuleCardCheckbox ruleCardCheckbox(const RuleScanResult& result, RuleSelection selection)
 {

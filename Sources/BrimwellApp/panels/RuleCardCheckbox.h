@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CleanRule.h"
-#include "RuleScanResult.h"
-#include "RuleSelection.h"
+#include "model/RuleSelection.h"
+#include "rules/CleanRule.h"
+#include "scan/RuleScanResult.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "RuleDetailPanel.h"
+#include "panels/RuleDetailPanel.h"
 
-#include "AppText.h"
-#include "MaintenanceCommands.h"
+#include "app/AppText.h"
+#include "system/MaintenanceCommands.h"
 
 #include <algorithm>
 #include <limits>

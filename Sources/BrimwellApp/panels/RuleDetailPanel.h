@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RuleScanResult.h"
-#include "ScanEntry.h"
+#include "scan/RuleScanResult.h"
+#include "scan/ScanEntry.h"
 
 #include <QList>
 #include <QSet>

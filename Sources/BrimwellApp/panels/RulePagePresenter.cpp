@@ -1,14 +1,14 @@
-#include "RulePagePresenter.h"
+#include "panels/RulePagePresenter.h"
 
-#include "AppModel.h"
-#include "AppText.h"
-#include "Formatting.h"
-#include "MaintenanceCommands.h"
-#include "ModelBinding.h"
-#include "Pasteboard.h"
-#include "RuleDetailPanel.h"
-#include "RuleStyle.h"
-#include "ScanEntryDisplayName.h"
+#include "app/AppText.h"
+#include "model/AppModel.h"
+#include "panels/ModelBinding.h"
+#include "panels/RuleDetailPanel.h"
+#include "panels/ScanEntryDisplayName.h"
+#include "platform/Pasteboard.h"
+#include "system/MaintenanceCommands.h"
+#include "text/Formatting.h"
+#include "theme/RuleStyle.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DockerItem.h"
-#include "RowListModel.h"
-#include "ScanEntry.h"
+#include "docker/DockerItem.h"
+#include "panels/RowListModel.h"
+#include "scan/ScanEntry.h"
 
 #include <QHash>
 #include <QObject>
@@ -29,6 +29,7 @@ class AppModel;
 class RulePagePresenter : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString ruleID READ ruleID WRITE setRuleID NOTIFY ruleIDChanged)

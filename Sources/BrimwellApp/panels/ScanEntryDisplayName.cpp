@@ -1,8 +1,8 @@
-#include "ScanEntryDisplayName.h"
+#include "panels/ScanEntryDisplayName.h"
 
-#include "AppText.h"
-#include "OllamaModelRemover.h"
-#include "SimulatorDeviceName.h"
+#include "app/AppText.h"
+#include "devices/OllamaModelRemover.h"
+#include "devices/SimulatorDeviceName.h"
 
 #include <QList>
 

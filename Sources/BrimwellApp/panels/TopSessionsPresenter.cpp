@@ -1,12 +1,12 @@
-#include "TopSessionsPresenter.h"
+#include "panels/TopSessionsPresenter.h"
 
-#include "AppModel.h"
-#include "AppText.h"
-#include "Formatting.h"
-#include "ModelBinding.h"
-#include "PathText.h"
-#include "ScanEntryDisplayName.h"
-#include "TopSessionSelection.h"
+#include "app/AppText.h"
+#include "model/AppModel.h"
+#include "model/TopSessionSelection.h"
+#include "panels/ModelBinding.h"
+#include "panels/ScanEntryDisplayName.h"
+#include "rules/PathText.h"
+#include "text/Formatting.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RowListModel.h"
-#include "ScanEntry.h"
+#include "panels/RowListModel.h"
+#include "scan/ScanEntry.h"
 
 #include <QHash>
 #include <QObject>
@@ -22,6 +22,7 @@ class AppModel;
 class TopSessionsPresenter : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString ruleId READ ruleId WRITE setRuleId NOTIFY ruleIdChanged)

@@ -1,6 +1,6 @@
-#include "WorktreeRowText.h"
+#include "panels/WorktreeRowText.h"
 
-#include "AppText.h"
+#include "app/AppText.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WorktreeInfo.h"
+#include "worktrees/WorktreeInfo.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
-#include "WorktreeSectionPresenter.h"
+#include "panels/WorktreeSectionPresenter.h"
 
-#include "AppModel.h"
-#include "AppText.h"
-#include "Formatting.h"
-#include "ModelBinding.h"
-#include "WorktreeBadge.h"
-#include "WorktreeRepoGroup.h"
-#include "WorktreeRowText.h"
+#include "app/AppText.h"
+#include "model/AppModel.h"
+#include "model/WorktreeBadge.h"
+#include "model/WorktreeRepoGroup.h"
+#include "panels/ModelBinding.h"
+#include "panels/WorktreeRowText.h"
+#include "text/Formatting.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RowListModel.h"
-#include "WorktreeInfo.h"
+#include "panels/RowListModel.h"
+#include "worktrees/WorktreeInfo.h"
 
 #include <QHash>
 #include <QObject>
@@ -22,6 +22,7 @@ class AppModel;
 class WorktreeSectionPresenter : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     // "checking" (first discovery, no snapshot yet), "none" (nothing discovered yet), "empty" (no

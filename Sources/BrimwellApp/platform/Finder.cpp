@@ -1,6 +1,6 @@
-#include "Finder.h"
+#include "platform/Finder.h"
 
-#include "RevealInFinder.h"
+#include "platform/RevealInFinder.h"
 
 void Finder::reveal(const QString& path) const
 {

@@ -1,4 +1,4 @@
-#include "RevealInFinder.h"
+#include "platform/RevealInFinder.h"
 
 #include <QCoreApplication>
 #include <QDir>

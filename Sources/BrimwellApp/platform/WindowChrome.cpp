@@ -1,4 +1,4 @@
-#include "WindowChrome.h"
+#include "platform/WindowChrome.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
-#include "AccentSymbol.h"
+#include "theme/AccentSymbol.h"
 
-#include "SymbolImage.h"
-#include "Theme.h"
+#include "theme/SymbolImage.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 #include <QQuickWindow>

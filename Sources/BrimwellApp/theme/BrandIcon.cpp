@@ -1,4 +1,4 @@
-#include "BrandIcon.h"
+#include "theme/BrandIcon.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "BrandMark.h"
+#include "theme/BrandMark.h"
 
-#include "Theme.h"
-#include "ThemeAttached.h"
+#include "theme/Theme.h"
+#include "theme/ThemeAttached.h"
 
 #include <QPainter>
 #include <QPainterPath>

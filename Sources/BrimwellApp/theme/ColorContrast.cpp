@@ -1,4 +1,4 @@
-#include "ColorContrast.h"
+#include "theme/ColorContrast.h"
 
 #include <cmath>
 

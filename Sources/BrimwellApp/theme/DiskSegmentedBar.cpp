@@ -1,8 +1,8 @@
-#include "DiskSegmentedBar.h"
+#include "theme/DiskSegmentedBar.h"
 
-#include "DiskBreakdown.h"
-#include "SystemColor.h"
-#include "Theme.h"
+#include "model/DiskBreakdown.h"
+#include "theme/SystemColor.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,13 +1,13 @@
-#include "RuleIconTile.h"
+#include "theme/RuleIconTile.h"
 
-#include "BrandIcon.h"
-#include "BuiltinRules.h"
-#include "ColorContrast.h"
-#include "RuleStyle.h"
-#include "SymbolImage.h"
-#include "SystemColor.h"
-#include "Theme.h"
-#include "ThemeAttached.h"
+#include "rules/BuiltinRules.h"
+#include "theme/BrandIcon.h"
+#include "theme/ColorContrast.h"
+#include "theme/RuleStyle.h"
+#include "theme/SymbolImage.h"
+#include "theme/SystemColor.h"
+#include "theme/Theme.h"
+#include "theme/ThemeAttached.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "RuleStyle.h"
+#include "theme/RuleStyle.h"
 
 const QHash<QString, RuleStyle>& RuleStyle::byID()
 {

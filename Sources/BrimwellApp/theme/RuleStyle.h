@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CleanRule.h"
-#include "SystemColor.h"
+#include "rules/CleanRule.h"
+#include "theme/SystemColor.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Spring.h"
+#include "theme/Spring.h"
 
-#include "SpringCurve.h"
+#include "theme/SpringCurve.h"
 
 QEasingCurve Spring::standard() const
 {

@@ -1,4 +1,4 @@
-#include "SpringCurve.h"
+#include "theme/SpringCurve.h"
 
 #include <cmath>
 #include <numbers>

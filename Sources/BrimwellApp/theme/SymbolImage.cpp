@@ -1,6 +1,6 @@
-#include "SymbolImage.h"
+#include "theme/SymbolImage.h"
 
-#include "Symbols.h"
+#include "theme/Symbols.h"
 
 #include <QFont>
 #include <QHash>

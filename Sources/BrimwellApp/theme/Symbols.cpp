@@ -1,4 +1,4 @@
-#include "Symbols.h"
+#include "theme/Symbols.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "SystemColor.h"
+#include "theme/SystemColor.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorPair.h"
+#include "theme/ColorPair.h"
 
 #include <QString>
 

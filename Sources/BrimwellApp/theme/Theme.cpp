@@ -1,7 +1,7 @@
-#include "Theme.h"
+#include "theme/Theme.h"
 
-#include "ColorContrast.h"
-#include "ThemeAttached.h"
+#include "theme/ColorContrast.h"
+#include "theme/ThemeAttached.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ColorPair.h"
-#include "ThemeAttached.h"
+#include "theme/ColorPair.h"
+#include "theme/ThemeAttached.h"
 
 #include <QLinearGradient>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "ThemeAttached.h"
+#include "theme/ThemeAttached.h"
 
-#include "ColorContrast.h"
-#include "SystemColor.h"
-#include "Theme.h"
+#include "theme/ColorContrast.h"
+#include "theme/SystemColor.h"
+#include "theme/Theme.h"
 
 #include <QJSEngine>
 #include <QMetaProperty>

@@ -1,4 +1,4 @@
-#include "ToolTipLook.h"
+#include "theme/ToolTipLook.h"
 
 #include <QFont>
 #include <QQmlComponent>
@@ -13,7 +13,7 @@ constexpr const char* installedFlag = "_brimwell_toolTipLook";
 // installed it.
 QQuickItem* makePart(QQmlEngine* engine, const QString& file, QObject* tip, const QVariantMap& properties)
 {
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Brimwell/qml/") + file));
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Brimwell/qml/controls/") + file));
     QObject* object = component.createWithInitialProperties(properties, engine->rootContext());
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {

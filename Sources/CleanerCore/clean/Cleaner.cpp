@@ -1,9 +1,9 @@
-#include "Cleaner.h"
-#include "EntryPath.h"
-#include "FolderIdentity.h"
-#include "SaturatingMath.h"
-#include "Trash.h"
-#include "TreeRemover.h"
+#include "clean/Cleaner.h"
+#include "clean/EntryPath.h"
+#include "clean/FolderIdentity.h"
+#include "clean/Trash.h"
+#include "clean/TreeRemover.h"
+#include "text/SaturatingMath.h"
 
 #include <QFile>
 

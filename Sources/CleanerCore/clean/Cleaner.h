@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CleanMethod.h"
-#include "CleanResult.h"
-#include "ScanEntry.h"
+#include "clean/CleanResult.h"
+#include "rules/CleanMethod.h"
+#include "scan/ScanEntry.h"
 
 #include <QList>
 #include <QString>

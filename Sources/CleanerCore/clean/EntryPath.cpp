@@ -1,4 +1,4 @@
-#include "EntryPath.h"
+#include "clean/EntryPath.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "FileSystemBoundary.h"
+#include "clean/FileSystemBoundary.h"
 
 #include <fcntl.h>
 

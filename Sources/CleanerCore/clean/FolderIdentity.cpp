@@ -1,6 +1,6 @@
-#include "FolderIdentity.h"
+#include "clean/FolderIdentity.h"
 
-#include "EntryPath.h"
+#include "clean/EntryPath.h"
 
 #include <sys/stat.h>
 

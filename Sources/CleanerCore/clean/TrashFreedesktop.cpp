@@ -1,5 +1,5 @@
 // The freedesktop.org Trash (every platform but macOS).
-#include "Trash.h"
+#include "clean/Trash.h"
 
 #if !defined(Q_OS_DARWIN)
 

@@ -1,5 +1,5 @@
 // The system's own trash on macOS.
-#include "Trash.h"
+#include "clean/Trash.h"
 
 #if defined(Q_OS_DARWIN)
 

@@ -1,6 +1,6 @@
-#include "TreeRemover.h"
+#include "clean/TreeRemover.h"
 
-#include "FileSystemBoundary.h"
+#include "clean/FileSystemBoundary.h"
 
 #include <QSet>
 

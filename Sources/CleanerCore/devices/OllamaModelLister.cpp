@@ -1,6 +1,6 @@
-#include "OllamaModelLister.h"
+#include "devices/OllamaModelLister.h"
 
-#include "SafeFileRead.h"
+#include "system/SafeFileRead.h"
 
 #include <QDirIterator>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
-#include "OllamaModelRemover.h"
+#include "devices/OllamaModelRemover.h"
 
-#include "CommandRunner.h"
+#include "system/CommandRunner.h"
 
 namespace OllamaModelRemover {
 

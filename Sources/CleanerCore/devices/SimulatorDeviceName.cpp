@@ -1,6 +1,6 @@
-#include "SimulatorDeviceName.h"
+#include "devices/SimulatorDeviceName.h"
 
-#include "SafeFileRead.h"
+#include "system/SafeFileRead.h"
 
 #include <QByteArrayView>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "SimulatorDeviceRemover.h"
+#include "devices/SimulatorDeviceRemover.h"
 
-#include "CommandRunner.h"
+#include "system/CommandRunner.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "DockerCLI.h"
+#include "docker/DockerCLI.h"
 
-#include "CommandRunner.h"
-#include "DockerUsageLister.h"
+#include "docker/DockerUsageLister.h"
+#include "system/CommandRunner.h"
 
 namespace DockerCLI {
 

@@ -1,4 +1,4 @@
-#include "DockerInventory.h"
+#include "docker/DockerInventory.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DockerItem.h"
+#include "docker/DockerItem.h"
 
 #include <QList>
 

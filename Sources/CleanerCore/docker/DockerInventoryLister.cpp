@@ -1,8 +1,8 @@
-#include "DockerInventoryLister.h"
+#include "docker/DockerInventoryLister.h"
 
-#include "CoreText.h"
-#include "DockerCLI.h"
-#include "DockerSize.h"
+#include "docker/DockerCLI.h"
+#include "docker/DockerSize.h"
+#include "text/CoreText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DockerInventory.h"
+#include "docker/DockerInventory.h"
 
 #include <QString>
 

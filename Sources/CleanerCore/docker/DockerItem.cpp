@@ -1,4 +1,4 @@
-#include "DockerItem.h"
+#include "docker/DockerItem.h"
 
 QString DockerItem::id() const
 {

@@ -1,6 +1,6 @@
-#include "DockerItemRemover.h"
+#include "docker/DockerItemRemover.h"
 
-#include "DockerCLI.h"
+#include "docker/DockerCLI.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "DockerPruneTarget.h"
+#include "docker/DockerPruneTarget.h"
 
-#include "CoreText.h"
+#include "text/CoreText.h"
 
 QString rawValue(DockerPruneTarget target)
 {

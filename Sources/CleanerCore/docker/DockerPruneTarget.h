@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DockerUsageKind.h"
+#include "docker/DockerUsageKind.h"
 
 #include <QList>
 #include <QString>

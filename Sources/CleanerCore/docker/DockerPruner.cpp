@@ -1,6 +1,6 @@
-#include "DockerPruner.h"
+#include "docker/DockerPruner.h"
 
-#include "DockerCLI.h"
+#include "docker/DockerCLI.h"
 
 namespace {
 

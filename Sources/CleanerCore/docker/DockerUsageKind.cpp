@@ -1,6 +1,6 @@
-#include "DockerUsageKind.h"
+#include "docker/DockerUsageKind.h"
 
-#include "CoreText.h"
+#include "text/CoreText.h"
 
 #include <QHashFunctions>
 

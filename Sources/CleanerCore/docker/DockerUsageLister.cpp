@@ -1,10 +1,10 @@
-#include "DockerUsageLister.h"
-#include "PathText.h"
+#include "docker/DockerUsageLister.h"
+#include "rules/PathText.h"
 
-#include "DockerCLI.h"
-#include "DockerSize.h"
-#include "DockerUsageKind.h"
-#include "EntryLabel.h"
+#include "docker/DockerCLI.h"
+#include "docker/DockerSize.h"
+#include "docker/DockerUsageKind.h"
+#include "scan/EntryLabel.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "OrbStackRefresher.h"
-#include "PathText.h"
-#include "SaturatingMath.h"
+#include "docker/OrbStackRefresher.h"
+#include "rules/PathText.h"
+#include "text/SaturatingMath.h"
 
-#include "DockerUsageLister.h"
-#include "EntryLabel.h"
+#include "docker/DockerUsageLister.h"
+#include "scan/EntryLabel.h"
 
 #include <QtNumeric>
 

@@ -1,4 +1,4 @@
-#include "BuiltinRules.h"
+#include "rules/BuiltinRules.h"
 
 using Category = CleanRule::Category;
 

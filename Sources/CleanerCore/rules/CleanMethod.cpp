@@ -1,4 +1,4 @@
-#include "CleanMethod.h"
+#include "rules/CleanMethod.h"
 
 QString rawValue(CleanMethod method)
 {

@@ -1,6 +1,6 @@
-#include "CleanRule.h"
+#include "rules/CleanRule.h"
 
-#include "CoreText.h"
+#include "text/CoreText.h"
 
 #include <QHash>
 #include <utility>

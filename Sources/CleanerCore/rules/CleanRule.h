@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SafetyLevel.h"
+#include "rules/SafetyLevel.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
-#include "PathExpander.h"
-#include "PathText.h"
+#include "rules/PathExpander.h"
+#include "rules/PathText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "SafetyLevel.h"
+#include "rules/SafetyLevel.h"
 
-#include "CoreText.h"
+#include "text/CoreText.h"
 
 #include <QHash>
 

@@ -1,12 +1,12 @@
-#include "CacheScanner.h"
+#include "scan/CacheScanner.h"
 
-#include "Cancellation.h"
-#include "ClaudeProjects.h"
-#include "DirectorySizer.h"
-#include "FolderIdentity.h"
-#include "OllamaModelLister.h"
-#include "PathExpander.h"
-#include "SimulatorDeviceName.h"
+#include "clean/FolderIdentity.h"
+#include "devices/OllamaModelLister.h"
+#include "devices/SimulatorDeviceName.h"
+#include "rules/PathExpander.h"
+#include "scan/Cancellation.h"
+#include "scan/DirectorySizer.h"
+#include "sessions/ClaudeProjects.h"
 
 #include <QDir>
 #include <QEventLoop>

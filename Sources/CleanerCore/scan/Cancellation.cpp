@@ -1,4 +1,4 @@
-#include "Cancellation.h"
+#include "scan/Cancellation.h"
 
 #include <utility>
 

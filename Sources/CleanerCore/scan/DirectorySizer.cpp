@@ -1,8 +1,8 @@
-#include "DirectorySizer.h"
-#include "SaturatingMath.h"
+#include "scan/DirectorySizer.h"
+#include "text/SaturatingMath.h"
 
-#include "Cancellation.h"
-#include "ParallelMap.h"
+#include "scan/Cancellation.h"
+#include "scan/ParallelMap.h"
 
 #include <QFile>
 #include <QTimeZone>

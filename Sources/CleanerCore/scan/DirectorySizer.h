@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DirectoryStats.h"
+#include "scan/DirectoryStats.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "EntryLabel.h"
+#include "scan/EntryLabel.h"
 
-#include "CoreText.h"
+#include "text/CoreText.h"
 
 #include <QHashFunctions>
 

@@ -1,6 +1,6 @@
-#include "RuleScanResult.h"
+#include "scan/RuleScanResult.h"
 
-#include "SaturatingMath.h"
+#include "text/SaturatingMath.h"
 
 qint64 RuleScanResult::totalSize() const
 {

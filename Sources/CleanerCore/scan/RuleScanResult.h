@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CleanRule.h"
-#include "ScanEntry.h"
+#include "rules/CleanRule.h"
+#include "scan/ScanEntry.h"
 
 #include <QList>
 #include <QString>

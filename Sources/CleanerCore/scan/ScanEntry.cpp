@@ -1,4 +1,4 @@
-#include "ScanEntry.h"
+#include "scan/ScanEntry.h"
 
 #include <QHashFunctions>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EntryLabel.h"
-#include "FolderIdentity.h"
+#include "clean/FolderIdentity.h"
+#include "scan/EntryLabel.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,9 +1,9 @@
-#include "AgentSessions.h"
+#include "sessions/AgentSessions.h"
 
-#include "ClaudeProjects.h"
-#include "Cleaner.h"
-#include "EntryLabel.h"
-#include "SessionFiles.h"
+#include "clean/Cleaner.h"
+#include "scan/EntryLabel.h"
+#include "sessions/ClaudeProjects.h"
+#include "sessions/SessionFiles.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScanEntry.h"
+#include "scan/ScanEntry.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,11 +1,11 @@
-#include "ClaudeProjects.h"
+#include "sessions/ClaudeProjects.h"
 
-#include "EntryLabel.h"
-#include "EntryPath.h"
-#include "ParallelMap.h"
-#include "SafeFileRead.h"
-#include "SessionFiles.h"
-#include "Trash.h"
+#include "clean/EntryPath.h"
+#include "clean/Trash.h"
+#include "scan/EntryLabel.h"
+#include "scan/ParallelMap.h"
+#include "sessions/SessionFiles.h"
+#include "system/SafeFileRead.h"
 
 #include <QDir>
 #include <QtNumeric>

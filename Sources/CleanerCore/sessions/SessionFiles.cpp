@@ -1,4 +1,4 @@
-#include "SessionFiles.h"
+#include "sessions/SessionFiles.h"
 
 #include <QFile>
 

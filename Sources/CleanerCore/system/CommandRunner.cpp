@@ -1,5 +1,5 @@
-#include "CommandRunner.h"
-#include "PathText.h"
+#include "system/CommandRunner.h"
+#include "rules/PathText.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "DiskSpace.h"
+#include "system/DiskSpace.h"
 
-#include "CoreText.h"
+#include "text/CoreText.h"
 
 #include <QStorageInfo>
 #include <algorithm>

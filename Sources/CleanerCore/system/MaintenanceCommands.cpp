@@ -1,7 +1,7 @@
-#include "MaintenanceCommands.h"
+#include "system/MaintenanceCommands.h"
 
-#include "CommandRunner.h"
-#include "CoreText.h"
+#include "system/CommandRunner.h"
+#include "text/CoreText.h"
 
 #include <QHash>
 

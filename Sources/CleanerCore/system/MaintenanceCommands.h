@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MaintenanceCommand.h"
+#include "system/MaintenanceCommand.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "SafeFileRead.h"
+#include "system/SafeFileRead.h"
 
 #include <QFile>
 

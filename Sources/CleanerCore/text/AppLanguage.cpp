@@ -1,6 +1,6 @@
-#include "AppLanguage.h"
+#include "text/AppLanguage.h"
 
-#include "CoreText.h"
+#include "text/CoreText.h"
 
 #include <QHash>
 #include <QLocale>

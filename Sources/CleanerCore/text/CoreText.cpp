@@ -1,6 +1,6 @@
-#include "CoreText.h"
+#include "text/CoreText.h"
 
-#include "Localization.h"
+#include "text/Localization.h"
 
 StringBundle coreBundle()
 {

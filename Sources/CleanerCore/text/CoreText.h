@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StringBundle.h"
+#include "text/StringBundle.h"
 
 #include <QString>
 

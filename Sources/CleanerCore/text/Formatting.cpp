@@ -1,6 +1,6 @@
-#include "Formatting.h"
+#include "text/Formatting.h"
 
-#include "CoreText.h"
+#include "text/CoreText.h"
 
 #include <array>
 

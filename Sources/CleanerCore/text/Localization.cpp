@@ -1,6 +1,6 @@
-#include "Localization.h"
+#include "text/Localization.h"
 
-#include "SystemLocaleWatch.h"
+#include "text/SystemLocaleWatch.h"
 
 #include <QCoreApplication>
 #include <QHash>

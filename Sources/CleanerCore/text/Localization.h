@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppLanguage.h"
-#include "StringBundle.h"
+#include "text/AppLanguage.h"
+#include "text/StringBundle.h"
 
 #include <QSettings>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "StringBundle.h"
+#include "text/StringBundle.h"
 
 QString StringBundle::tablePath() const
 {

@@ -1,6 +1,6 @@
-#include "SystemLocaleWatch.h"
+#include "text/SystemLocaleWatch.h"
 
-#include "Localization.h"
+#include "text/Localization.h"
 
 #include <QEvent>
 

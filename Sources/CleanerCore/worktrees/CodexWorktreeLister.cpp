@@ -1,7 +1,7 @@
-#include "CodexWorktreeLister.h"
+#include "worktrees/CodexWorktreeLister.h"
 
-#include "CommandRunner.h"
-#include "WorktreeDiscovery.h"
+#include "system/CommandRunner.h"
+#include "worktrees/WorktreeDiscovery.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "WorktreeDiscovery.h"
-#include "PathText.h"
+#include "worktrees/WorktreeDiscovery.h"
+#include "rules/PathText.h"
 
-#include "ClaudeProjects.h"
-#include "CommandRunner.h"
-#include "DirectorySizer.h"
-#include "ParallelMap.h"
-#include "SafeFileRead.h"
+#include "scan/DirectorySizer.h"
+#include "scan/ParallelMap.h"
+#include "sessions/ClaudeProjects.h"
+#include "system/CommandRunner.h"
+#include "system/SafeFileRead.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "WorktreeInfo.h"
+#include "worktrees/WorktreeInfo.h"
 
 bool WorktreeInfo::isRisky() const
 {

@@ -1,9 +1,9 @@
-#include "AppText.h"
-#include "BottomBarText.h"
-#include "Localization.h"
 #include "TestSupport.h"
-#include "WorktreeBadge.h"
-#include "WorktreeRowText.h"
+#include "app/AppText.h"
+#include "model/WorktreeBadge.h"
+#include "panels/BottomBarText.h"
+#include "panels/WorktreeRowText.h"
+#include "text/Localization.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "Appcast.h"
-#include "AppcastUpdateController.h"
-#include "Localization.h"
 #include "TestSupport.h"
-#include "Updater.h"
+#include "app/Appcast.h"
+#include "app/AppcastUpdateController.h"
+#include "app/Updater.h"
+#include "text/Localization.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -1,10 +1,10 @@
-#include "AppDelegate.h"
-#include "AppModel.h"
-#include "AppearanceMode.h"
-#include "Localization.h"
 #include "QuickItemSearch.h"
 #include "TestSupport.h"
-#include "Theme.h"
+#include "app/AppDelegate.h"
+#include "app/AppearanceMode.h"
+#include "model/AppModel.h"
+#include "text/Localization.h"
+#include "theme/Theme.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

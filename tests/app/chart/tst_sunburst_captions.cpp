@@ -2,17 +2,17 @@
 // the label shrinks to fit the innermost ring, and the English captions are short enough that the
 // shrunken text stays readable.
 
-#include "AppDelegate.h"
-#include "AppModel.h"
 #include "AppModelFixture.h"
-#include "AppText.h"
-#include "BuiltinRules.h"
-#include "Formatting.h"
-#include "Localization.h"
 #include "QuickItemSearch.h"
-#include "SunburstInteraction.h"
-#include "SunburstState.h"
 #include "TestSupport.h"
+#include "app/AppDelegate.h"
+#include "app/AppText.h"
+#include "chart/SunburstInteraction.h"
+#include "chart/SunburstState.h"
+#include "model/AppModel.h"
+#include "rules/BuiltinRules.h"
+#include "text/Formatting.h"
+#include "text/Localization.h"
 
 #include <QFontMetricsF>
 #include <QQmlComponent>

@@ -1,5 +1,5 @@
-#include "SunburstDraw.h"
-#include "SunburstMorph.h"
+#include "chart/SunburstDraw.h"
+#include "chart/SunburstMorph.h"
 
 #include <QImage>
 #include <QPainter>

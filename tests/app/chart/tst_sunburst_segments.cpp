@@ -1,12 +1,12 @@
-#include "AppText.h"
-#include "Route.h"
-#include "RuleScanResult.h"
-#include "SunburstInteraction.h"
-#include "SunburstPalette.h"
-#include "SunburstSegments.h"
-#include "SystemColor.h"
-#include "TapAction.h"
-#include "VisibleGroup.h"
+#include "app/AppText.h"
+#include "chart/SunburstInteraction.h"
+#include "chart/SunburstPalette.h"
+#include "chart/SunburstSegments.h"
+#include "chart/TapAction.h"
+#include "model/Route.h"
+#include "model/VisibleGroup.h"
+#include "scan/RuleScanResult.h"
+#include "theme/SystemColor.h"
 
 #include <QtTest>
 

@@ -1,18 +1,18 @@
 // The chart as the window shows it: a real model scanning a fixture home, the QML view with its
 // drawing, centre label and tooltip, driven by pointer events.
 
-#include "AppModel.h"
 #include "AppModelFixture.h"
-#include "AppText.h"
-#include "Formatting.h"
-#include "Localization.h"
-#include "MorphCanvas.h"
 #include "ScanHold.h"
-#include "SunburstDraw.h"
-#include "SunburstInteraction.h"
-#include "SunburstSegments.h"
-#include "SunburstState.h"
 #include "TestSupport.h"
+#include "app/AppText.h"
+#include "chart/MorphCanvas.h"
+#include "chart/SunburstDraw.h"
+#include "chart/SunburstInteraction.h"
+#include "chart/SunburstSegments.h"
+#include "chart/SunburstState.h"
+#include "model/AppModel.h"
+#include "text/Formatting.h"
+#include "text/Localization.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -3,12 +3,12 @@
 
 #include "AppModelFixture.h"
 
-#include "ActionSummary.h"
-#include "AppModel.h"
-#include "BuiltinRules.h"
-#include "Formatting.h"
-#include "Localization.h"
 #include "TestSupport.h"
+#include "model/ActionSummary.h"
+#include "model/AppModel.h"
+#include "rules/BuiltinRules.h"
+#include "text/Formatting.h"
+#include "text/Localization.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -3,9 +3,9 @@
 
 #include "AppModelFixture.h"
 
-#include "AppModel.h"
-#include "Localization.h"
 #include "TestSupport.h"
+#include "model/AppModel.h"
+#include "text/Localization.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // AppModel as QML sees it: the registered type, its properties and invokables, and the spring marker.
 
-#include "AppModel.h"
-#include "Localization.h"
 #include "TestSupport.h"
+#include "model/AppModel.h"
+#include "text/Localization.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -2,9 +2,9 @@
 // models, driven through AppModel with stand-in scripts for docker, open, xcrun and ollama.
 
 #include "AppModelFixture.h"
-#include "DockerItemRemover.h"
-#include "ScanEntryDisplayName.h"
-#include "SimulatorDeviceName.h"
+#include "devices/SimulatorDeviceName.h"
+#include "docker/DockerItemRemover.h"
+#include "panels/ScanEntryDisplayName.h"
 
 #include <QMutex>
 #include <QMutexLocker>

@@ -2,8 +2,8 @@
 // through AppModel with fixture logs in a temporary home.
 
 #include "AppModelFixture.h"
-#include "ClaudeProjects.h"
-#include "ScanEntryDisplayName.h"
+#include "panels/ScanEntryDisplayName.h"
+#include "sessions/ClaudeProjects.h"
 
 #include <QSignalSpy>
 #include <QtTest>

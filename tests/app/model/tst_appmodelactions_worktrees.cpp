@@ -2,8 +2,8 @@
 // worktrees (git wrapped by a script that records the removals) and a stand-in login shell.
 
 #include "AppModelFixture.h"
-#include "MaintenanceCommands.h"
-#include "WorktreeDiscovery.h"
+#include "system/MaintenanceCommands.h"
+#include "worktrees/WorktreeDiscovery.h"
 
 #include <QProcess>
 #include <QSignalSpy>

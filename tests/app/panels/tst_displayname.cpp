@@ -1,7 +1,7 @@
-#include "EntryLabel.h"
-#include "Localization.h"
-#include "ScanEntryDisplayName.h"
 #include "TestSupport.h"
+#include "panels/ScanEntryDisplayName.h"
+#include "scan/EntryLabel.h"
+#include "text/Localization.h"
 
 #include <QtTest>
 

@@ -1,15 +1,15 @@
 #include "AppModelFixture.h"
 #include "ModelWatch.h"
 #include "OverviewHarness.h"
-#include "OverviewPresenter.h"
 #include "ScanHold.h"
+#include "panels/OverviewPresenter.h"
 
-#include "AppLanguage.h"
-#include "Formatting.h"
-#include "Localization.h"
-#include "RuleStyle.h"
-#include "SpringCurve.h"
-#include "SystemColor.h"
+#include "text/AppLanguage.h"
+#include "text/Formatting.h"
+#include "text/Localization.h"
+#include "theme/RuleStyle.h"
+#include "theme/SpringCurve.h"
+#include "theme/SystemColor.h"
 
 #include <QGuiApplication>
 #include <QQmlProperty>

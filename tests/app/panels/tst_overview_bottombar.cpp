@@ -1,12 +1,12 @@
 #include "AppModelFixture.h"
 #include "OverviewHarness.h"
 
-#include "ActionTools.h"
-#include "AppLanguage.h"
-#include "BottomBarText.h"
-#include "ColorContrast.h"
-#include "Formatting.h"
-#include "Localization.h"
+#include "model/ActionTools.h"
+#include "panels/BottomBarText.h"
+#include "text/AppLanguage.h"
+#include "text/Formatting.h"
+#include "text/Localization.h"
+#include "theme/ColorContrast.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // removed, inserted, moved, values changed role by role), checked by a mirror that follows only the
 // announcements, and by Qt's model tester.
 
-#include "RowListModel.h"
+#include "panels/RowListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>

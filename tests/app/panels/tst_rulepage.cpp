@@ -1,9 +1,9 @@
-#include "AppLanguage.h"
-#include "BuiltinRules.h"
-#include "Localization.h"
-#include "Pasteboard.h"
-#include "RevealInFinder.h"
-#include "RuleDetailPanel.h"
+#include "panels/RuleDetailPanel.h"
+#include "platform/Pasteboard.h"
+#include "platform/RevealInFinder.h"
+#include "rules/BuiltinRules.h"
+#include "text/AppLanguage.h"
+#include "text/Localization.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

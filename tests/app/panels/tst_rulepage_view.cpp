@@ -1,13 +1,13 @@
 #include "AppModelFixture.h"
 #include "ModelWatch.h"
 #include "RulePageHarness.h"
-#include "RulePagePresenter.h"
+#include "panels/RulePagePresenter.h"
 
-#include "AppDelegate.h"
-#include "AppLanguage.h"
-#include "Formatting.h"
-#include "Localization.h"
-#include "RevealInFinder.h"
+#include "app/AppDelegate.h"
+#include "platform/RevealInFinder.h"
+#include "text/AppLanguage.h"
+#include "text/Formatting.h"
+#include "text/Localization.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

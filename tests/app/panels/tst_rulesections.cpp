@@ -2,15 +2,15 @@
 // functions: reclaimable hints and inventory totals, the page's session ticks, the grouping and order
 // of worktrees, their badges, summary chips and removal warnings.
 
-#include "AppLanguage.h"
-#include "DockerDeepClean.h"
-#include "Localization.h"
-#include "SystemColor.h"
-#include "Theme.h"
-#include "TopSessionSelection.h"
-#include "WorktreeBadge.h"
-#include "WorktreeRepoGroup.h"
-#include "WorktreeRowText.h"
+#include "model/DockerDeepClean.h"
+#include "model/TopSessionSelection.h"
+#include "model/WorktreeBadge.h"
+#include "model/WorktreeRepoGroup.h"
+#include "panels/WorktreeRowText.h"
+#include "text/AppLanguage.h"
+#include "text/Localization.h"
+#include "theme/SystemColor.h"
+#include "theme/Theme.h"
 
 #include <QtTest>
 

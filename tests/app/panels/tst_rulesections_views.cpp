@@ -3,15 +3,15 @@
 // an OrbStack socket, session logs in a temporary home, real git worktrees).
 
 #include "AppModelFixture.h"
-#include "DockerSectionPresenter.h"
-#include "Formatting.h"
 #include "ModelWatch.h"
-#include "RevealInFinder.h"
-#include "ScanEntryDisplayName.h"
 #include "SectionHarness.h"
-#include "TopSessionsPresenter.h"
-#include "WorktreeDiscovery.h"
-#include "WorktreeSectionPresenter.h"
+#include "panels/DockerSectionPresenter.h"
+#include "panels/ScanEntryDisplayName.h"
+#include "panels/TopSessionsPresenter.h"
+#include "panels/WorktreeSectionPresenter.h"
+#include "platform/RevealInFinder.h"
+#include "text/Formatting.h"
+#include "worktrees/WorktreeDiscovery.h"
 
 #include <QColor>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "Formatting.h"
+#include "text/Formatting.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -2,15 +2,15 @@
 // runs: every surface takes the new scheme's colours at once, and tooltips, menus and logos stay
 // readable in both.
 
-#include "AppDelegate.h"
-#include "AppModel.h"
 #include "AppModelFixture.h"
-#include "AppearanceMode.h"
-#include "ColorContrast.h"
-#include "Localization.h"
 #include "QuickItemSearch.h"
-#include "Theme.h"
-#include "ToolTipLook.h"
+#include "app/AppDelegate.h"
+#include "app/AppearanceMode.h"
+#include "model/AppModel.h"
+#include "text/Localization.h"
+#include "theme/ColorContrast.h"
+#include "theme/Theme.h"
+#include "theme/ToolTipLook.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>

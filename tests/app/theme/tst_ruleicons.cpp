@@ -1,13 +1,13 @@
-#include "BrandIcon.h"
-#include "BuiltinRules.h"
-#include "ColorContrast.h"
-#include "RuleIconTile.h"
-#include "RuleStyle.h"
-#include "SymbolImage.h"
-#include "Symbols.h"
-#include "SystemColor.h"
 #include "TestSupport.h"
-#include "Theme.h"
+#include "rules/BuiltinRules.h"
+#include "theme/BrandIcon.h"
+#include "theme/ColorContrast.h"
+#include "theme/RuleIconTile.h"
+#include "theme/RuleStyle.h"
+#include "theme/SymbolImage.h"
+#include "theme/Symbols.h"
+#include "theme/SystemColor.h"
+#include "theme/Theme.h"
 
 #include <QGuiApplication>
 #include <QtTest>

@@ -1,10 +1,10 @@
-#include "AppearanceMode.h"
-#include "ColorContrast.h"
-#include "Localization.h"
-#include "SpringCurve.h"
-#include "SystemColor.h"
 #include "TestSupport.h"
-#include "Theme.h"
+#include "app/AppearanceMode.h"
+#include "text/Localization.h"
+#include "theme/ColorContrast.h"
+#include "theme/SpringCurve.h"
+#include "theme/SystemColor.h"
+#include "theme/Theme.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "CacheScanner.h"
-#include "Cleaner.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
+#include "clean/Cleaner.h"
+#include "scan/CacheScanner.h"
 
 #include <QDirIterator>
 #include <QProcess>

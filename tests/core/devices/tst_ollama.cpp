@@ -1,6 +1,6 @@
-#include "OllamaModelLister.h"
-#include "OllamaModelRemover.h"
-#include "SimulatorDeviceRemover.h"
+#include "devices/OllamaModelLister.h"
+#include "devices/OllamaModelRemover.h"
+#include "devices/SimulatorDeviceRemover.h"
 
 #include "TestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "BuiltinRules.h"
-#include "CacheScanner.h"
-#include "EntryLabel.h"
-#include "SimulatorDeviceName.h"
+#include "devices/SimulatorDeviceName.h"
+#include "rules/BuiltinRules.h"
+#include "scan/CacheScanner.h"
+#include "scan/EntryLabel.h"
 
 #include "BlockingReads.h"
 #include "TestSupport.h"

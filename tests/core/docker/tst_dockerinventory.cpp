@@ -1,11 +1,11 @@
-#include "AppLanguage.h"
-#include "DockerInventoryLister.h"
-#include "DockerItemRemover.h"
-#include "DockerPruneTarget.h"
-#include "DockerPruner.h"
 #include "DockerStandIn.h"
-#include "Localization.h"
 #include "TestSupport.h"
+#include "docker/DockerInventoryLister.h"
+#include "docker/DockerItemRemover.h"
+#include "docker/DockerPruneTarget.h"
+#include "docker/DockerPruner.h"
+#include "text/AppLanguage.h"
+#include "text/Localization.h"
 
 #include <QtTest>
 

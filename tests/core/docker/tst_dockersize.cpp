@@ -1,4 +1,4 @@
-#include "DockerSize.h"
+#include "docker/DockerSize.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
-#include "DockerCLI.h"
 #include "DockerStandIn.h"
-#include "DockerUsageLister.h"
-#include "EntryLabel.h"
-#include "OrbStackRefresher.h"
 #include "TestSupport.h"
+#include "docker/DockerCLI.h"
+#include "docker/DockerUsageLister.h"
+#include "docker/OrbStackRefresher.h"
+#include "scan/EntryLabel.h"
 
 #include <QFileInfo>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "PathExpander.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
+#include "rules/PathExpander.h"
 
 #include <QDirIterator>
 #include <QtTest>

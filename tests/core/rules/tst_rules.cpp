@@ -1,8 +1,8 @@
-#include "BuiltinRules.h"
-#include "CleanRule.h"
-#include "Localization.h"
-#include "SafetyLevel.h"
 #include "TestSupport.h"
+#include "rules/BuiltinRules.h"
+#include "rules/CleanRule.h"
+#include "rules/SafetyLevel.h"
+#include "text/Localization.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,7 +1,7 @@
-#include "BuiltinRules.h"
-#include "CacheScanner.h"
-#include "DirectorySizer.h"
-#include "EntryLabel.h"
+#include "rules/BuiltinRules.h"
+#include "scan/CacheScanner.h"
+#include "scan/DirectorySizer.h"
+#include "scan/EntryLabel.h"
 
 #include "TestSupport.h"
 

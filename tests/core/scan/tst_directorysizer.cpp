@@ -1,6 +1,6 @@
-#include "Cancellation.h"
-#include "DirectorySizer.h"
 #include "TestSupport.h"
+#include "scan/Cancellation.h"
+#include "scan/DirectorySizer.h"
 
 #include <QDirIterator>
 #include <QThread>

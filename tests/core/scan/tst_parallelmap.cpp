@@ -1,4 +1,4 @@
-#include "ParallelMap.h"
+#include "scan/ParallelMap.h"
 
 #include <QSemaphore>
 #include <QThread>

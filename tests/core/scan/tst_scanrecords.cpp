@@ -1,10 +1,10 @@
-#include "CleanMethod.h"
-#include "DockerUsageKind.h"
-#include "EntryLabel.h"
-#include "Localization.h"
-#include "RuleScanResult.h"
-#include "ScanEntry.h"
 #include "TestSupport.h"
+#include "docker/DockerUsageKind.h"
+#include "rules/CleanMethod.h"
+#include "scan/EntryLabel.h"
+#include "scan/RuleScanResult.h"
+#include "scan/ScanEntry.h"
+#include "text/Localization.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "AgentSessions.h"
-#include "EntryLabel.h"
-#include "SessionFiles.h"
+#include "scan/EntryLabel.h"
+#include "sessions/AgentSessions.h"
+#include "sessions/SessionFiles.h"
 
 #include "TestSupport.h"
 

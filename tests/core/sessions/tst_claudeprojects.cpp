@@ -1,7 +1,7 @@
-#include "ClaudeProjects.h"
-#include "Cleaner.h"
-#include "EntryLabel.h"
-#include "SessionFiles.h"
+#include "clean/Cleaner.h"
+#include "scan/EntryLabel.h"
+#include "sessions/ClaudeProjects.h"
+#include "sessions/SessionFiles.h"
 
 #include "TestSupport.h"
 

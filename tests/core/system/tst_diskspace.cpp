@@ -1,6 +1,6 @@
-#include "DiskSpace.h"
-#include "Localization.h"
 #include "TestSupport.h"
+#include "system/DiskSpace.h"
+#include "text/Localization.h"
 
 #include <QtTest>
 

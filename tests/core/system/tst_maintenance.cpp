@@ -1,5 +1,5 @@
-#include "CoreText.h"
-#include "MaintenanceCommands.h"
+#include "system/MaintenanceCommands.h"
+#include "text/CoreText.h"
 
 #include "TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "Formatting.h"
-#include "Localization.h"
 #include "TestSupport.h"
+#include "text/Formatting.h"
+#include "text/Localization.h"
 
 #include <QtTest>
 

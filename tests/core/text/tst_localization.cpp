@@ -1,6 +1,6 @@
-#include "CoreText.h"
-#include "Localization.h"
 #include "TestSupport.h"
+#include "text/CoreText.h"
+#include "text/Localization.h"
 
 #include <QtTest>
 

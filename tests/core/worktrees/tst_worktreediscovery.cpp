@@ -1,7 +1,7 @@
-#include "CodexWorktreeLister.h"
-#include "DirectorySizer.h"
 #include "TestSupport.h"
-#include "WorktreeDiscovery.h"
+#include "scan/DirectorySizer.h"
+#include "worktrees/CodexWorktreeLister.h"
+#include "worktrees/WorktreeDiscovery.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "WorktreeDiscovery.h"
-#include "WorktreeInfo.h"
+#include "worktrees/WorktreeDiscovery.h"
+#include "worktrees/WorktreeInfo.h"
 
 #include <QDir>
 #include <QtTest>
