@@ -339,6 +339,23 @@ QQuickItem* labelOf(QQuickItem* item)
     return nullptr;
 }
 
+// The largest-sessions card of the Claude Code rule over a home with session logs, in the order a
+// test needs them: the home and its logs before the model, the model before the card.
+struct SessionCard
+{
+    struct Logs
+    {
+        explicit Logs(const TestSupport::TemporaryHome& home) { writeSessions(home); }
+    };
+
+    TestSupport::TemporaryHome home;
+    PoolDrain drain;
+    Logs logs{home};
+    AppModel model;
+    Window window{&model, QStringLiteral("TopSessionsCard"),
+                  QStringLiteral("ruleId: \"%1\"").arg(claudeRule)};
+};
+
 } // namespace
 
 class TestRuleSectionsViews : public QObject
@@ -594,12 +611,9 @@ private slots:
 
     void sessionTicks()
     {
-        TestSupport::TemporaryHome home;
-        PoolDrain drain;
-        writeSessions(home);
-        AppModel model;
-        Window window(&model, QStringLiteral("TopSessionsCard"),
-                      QStringLiteral("ruleId: \"%1\"").arg(claudeRule));
+        SessionCard card;
+        AppModel& model = card.model;
+        Window& window = card.window;
         loadSessionsAndWait(model, claudeRule);
         if (QTest::currentTestFailed())
             return;
@@ -659,12 +673,9 @@ private slots:
     {
         QFETCH(bool, confirm);
 
-        TestSupport::TemporaryHome home;
-        PoolDrain drain;
-        writeSessions(home);
-        AppModel model;
-        Window window(&model, QStringLiteral("TopSessionsCard"),
-                      QStringLiteral("ruleId: \"%1\"").arg(claudeRule));
+        SessionCard card;
+        AppModel& model = card.model;
+        Window& window = card.window;
         loadSessionsAndWait(model, claudeRule);
         if (QTest::currentTestFailed())
             return;
@@ -704,12 +715,9 @@ private slots:
 
     void singleRemovalKeepsTheTick()
     {
-        TestSupport::TemporaryHome home;
-        PoolDrain drain;
-        writeSessions(home);
-        AppModel model;
-        Window window(&model, QStringLiteral("TopSessionsCard"),
-                      QStringLiteral("ruleId: \"%1\"").arg(claudeRule));
+        SessionCard card;
+        AppModel& model = card.model;
+        Window& window = card.window;
         loadSessionsAndWait(model, claudeRule);
         if (QTest::currentTestFailed())
             return;
@@ -737,12 +745,9 @@ private slots:
     // A reload that empties the list while the dialog is open does not swallow the confirmed removal.
     void singleRemovalDuringReload()
     {
-        TestSupport::TemporaryHome home;
-        PoolDrain drain;
-        writeSessions(home);
-        AppModel model;
-        Window window(&model, QStringLiteral("TopSessionsCard"),
-                      QStringLiteral("ruleId: \"%1\"").arg(claudeRule));
+        SessionCard card;
+        AppModel& model = card.model;
+        Window& window = card.window;
         loadSessionsAndWait(model, claudeRule);
         if (QTest::currentTestFailed())
             return;
