@@ -39,6 +39,21 @@ void scanAndBreakDown(AppModel& model)
     QVERIFY(isBrokenDown(resultOf(model, orbStack)));
 }
 
+// A home with OrbStack's disk and a stand-in docker, and a model over it, made in the
+// order the tests need: the home and its files before the model.
+struct OrbStackHome
+{
+    struct Files
+    {
+        explicit Files(const TestSupport::TemporaryHome& home) { makeOrbStackFixture(home); }
+    };
+
+    TestSupport::TemporaryHome home;
+    PoolDrain drain;
+    Files files{home};
+    AppModel model;
+};
+
 } // namespace
 
 class TestAppModelPipeline : public QObject
@@ -129,10 +144,9 @@ private slots:
 
     void freshRawResultIsRefinedBeforeShown()
     {
-        TestSupport::TemporaryHome home;
-        PoolDrain drain;
-        makeOrbStackFixture(home);
-        AppModel model;
+        OrbStackHome fixture;
+        TestSupport::TemporaryHome& home = fixture.home;
+        AppModel& model = fixture.model;
         scanAndBreakDown(model);
         if (QTest::currentTestFailed())
             return;
@@ -157,10 +171,9 @@ private slots:
 
     void failedRefinementShowsRawEntries()
     {
-        TestSupport::TemporaryHome home;
-        PoolDrain drain;
-        makeOrbStackFixture(home);
-        AppModel model;
+        OrbStackHome fixture;
+        TestSupport::TemporaryHome& home = fixture.home;
+        AppModel& model = fixture.model;
         scanAndBreakDown(model);
         if (QTest::currentTestFailed())
             return;
@@ -177,10 +190,9 @@ private slots:
 
     void emptyFreshResultKeepsBreakdown()
     {
-        TestSupport::TemporaryHome home;
-        PoolDrain drain;
-        makeOrbStackFixture(home);
-        AppModel model;
+        OrbStackHome fixture;
+        TestSupport::TemporaryHome& home = fixture.home;
+        AppModel& model = fixture.model;
         scanAndBreakDown(model);
         if (QTest::currentTestFailed())
             return;
@@ -199,10 +211,8 @@ private slots:
 
     void forcedRefinementOfPureBreakdownDoesNothing()
     {
-        TestSupport::TemporaryHome home;
-        PoolDrain drain;
-        makeOrbStackFixture(home);
-        AppModel model;
+        OrbStackHome fixture;
+        AppModel& model = fixture.model;
         scanAndBreakDown(model);
         if (QTest::currentTestFailed())
             return;
