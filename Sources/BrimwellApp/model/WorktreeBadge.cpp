@@ -3,10 +3,11 @@
 #include "app/AppText.h"
 #include "model/WorktreeRepoGroup.h"
 #include "text/Formatting.h"
+#include "theme/ColorContrast.h"
 #include "theme/SystemColor.h"
 #include "theme/Theme.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -53,23 +54,14 @@ QList<WorktreeBadge> worktreeSummaryChips(const QList<WorktreeInfo>& worktrees)
 
 namespace {
 
-// The relative luminance of an sRGB colour.
-double luminance(const QColor& color)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
-}
-
 // A little above the minimum, so that the colour still reads once it is rounded to 8 bits a channel.
-constexpr double targetRatio = WorktreeChipColor::minimumRatio + 0.1;
+constexpr double targetRatio = ColorContrast::textMinimum + 0.1;
 constexpr double lightnessStep = 0.005;
 
 bool readsOnAll(const QColor& text, const QList<QColor>& fills, double ratio)
 {
     for (const QColor& fill : fills) {
-        if (WorktreeChipColor::contrastRatio(text, fill) < ratio)
+        if (ColorContrast::contrastRatio(text, fill) < ratio)
             return false;
     }
     return true;
@@ -79,28 +71,13 @@ QColor textFor(const QColor& tint, const QColor& fill, bool dark)
 {
     QList<QColor> fills;
     for (const QColor& surface : WorktreeChipColor::surfaces(dark))
-        fills.append(WorktreeChipColor::over(fill, surface));
+        fills.append(ColorContrast::composited(fill, surface));
     return WorktreeChipColor::readableOn(tint, fills, dark);
 }
 
 } // namespace
 
 namespace WorktreeChipColor {
-
-double contrastRatio(const QColor& a, const QColor& b)
-{
-    const double first = luminance(a);
-    const double second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
-
-QColor over(const QColor& top, const QColor& bottom)
-{
-    const float alpha = top.alphaF();
-    const auto mix = [alpha](float upper, float lower) { return upper * alpha + lower * (1 - alpha); };
-    return QColor::fromRgbF(mix(top.redF(), bottom.redF()), mix(top.greenF(), bottom.greenF()),
-                            mix(top.blueF(), bottom.blueF()), 1.0f);
-}
 
 QList<QColor> surfaces(bool dark)
 {
@@ -111,16 +88,17 @@ QList<QColor> surfaces(bool dark)
     bar.setAlphaF(float(rowBarOpacity));
     QList<QColor> result;
     for (const QColor& background : {Theme::bgTop().resolved(dark), Theme::bgBottom().resolved(dark)}) {
-        const QColor onCard = over(card, background);
-        result.append(
-            {background, onCard, over(hover, onCard), over(bar, onCard), over(bar, over(hover, onCard))});
+        const QColor onCard = ColorContrast::composited(card, background);
+        result.append({background, onCard, ColorContrast::composited(hover, onCard),
+                       ColorContrast::composited(bar, onCard),
+                       ColorContrast::composited(bar, ColorContrast::composited(hover, onCard))});
     }
     return result;
 }
 
 QColor readableOn(const QColor& text, const QList<QColor>& fills, bool dark)
 {
-    if (readsOnAll(text, fills, minimumRatio))
+    if (readsOnAll(text, fills, ColorContrast::textMinimum))
         return text;
     float hue = 0;
     float saturation = 0;

@@ -28,25 +28,21 @@ QList<WorktreeBadge> worktreeSummaryChips(const QList<WorktreeInfo>& worktrees);
 
 // The colours of the coloured capsules: a badge's or chip's text is drawn in its system colour on a fill
 // of that colour (or on the theme's neutral badge fill), and keeps a contrast ratio of at least
-// `minimumRatio` against that fill on every surface of the window.
+// `ColorContrast::textMinimum` against that fill on every surface of the window.
 namespace WorktreeChipColor {
 
-inline constexpr double minimumRatio = 4.5;
 // How much of their colour the fills of a row's badge and of a summary chip take.
 inline constexpr double badgeFillOpacity = 0.18;
 inline constexpr double summaryFillOpacity = 0.16;
 // How much of the rule's colour a row's size bar takes (the shared row look).
 inline constexpr double rowBarOpacity = 0.1;
 
-// The contrast ratio of two colours (by relative luminance, from 1 to 21), alpha ignored.
-double contrastRatio(const QColor& a, const QColor& b);
-// `top` with its alpha drawn over the opaque `bottom`.
-QColor over(const QColor& top, const QColor& bottom);
 // What a capsule can sit on in one scheme, opaque: both ends of the window's background, a card on
 // each, and on the card a row with its hover fill, its size bar, or both.
 QList<QColor> surfaces(bool dark);
-// `text` itself when it keeps the minimum ratio against each of `fills`, else `text` made darker (in
-// the light scheme) or lighter (in the dark one), keeping its hue, just until it does.
+// `text` itself when it keeps the text contrast minimum (`ColorContrast::textMinimum`) against each of
+// `fills`, else `text` made darker (in the light scheme) or lighter (in the dark one), keeping its hue, just
+// until it does.
 QColor readableOn(const QColor& text, const QList<QColor>& fills, bool dark);
 
 // The text colour, for each scheme, of a capsule in the system colour `color` whose fill is that colour
