@@ -103,7 +103,6 @@ void AppModel::emitSelectionDerived()
 {
     emit selectionTotalsChanged();
     emit visibleGroupsChanged();
-    emit resultsViewChanged();
 }
 
 void AppModel::setResults(const QList<RuleScanResult>& results)
@@ -677,14 +676,6 @@ void AppModel::clean(CleanMethod method)
 }
 
 // ---- QML-facing layer ----
-
-QVariantList AppModel::resultsView() const
-{
-    QVariantList list;
-    for (const RuleScanResult& result : m_results)
-        list.append(resultView(result.id()));
-    return list;
-}
 
 QVariantMap AppModel::resultView(const QString& ruleID) const
 {

@@ -13,7 +13,6 @@
 //   totalsChanged          totalBytes, directlyCleanableBytes, categoryBytesView   (results)
 //   selectionTotalsChanged selectedBytes, selectedEntryCount                       (results, selection)
 //   visibleGroupsChanged   visibleGroupsView                  (results, showEmptyRules, selection, collapsed)
-//   resultsViewChanged     resultsView                                             (results, selection)
 //   scannedRuleCountChanged also stands for scanProgressText, resultsChanged for hasResults.
 //
 // Animated changes. Some changes run in the window's standard spring (selection toggles, expanding
@@ -66,8 +65,7 @@ class AppModel : public QObject
     QML_ELEMENT
 
     // Stored fields, for QML.
-    Q_PROPERTY(QVariantList resultsView READ resultsView NOTIFY resultsViewChanged)
-    // The model holds at least one result (cheap, unlike resultsView, which builds every entry).
+    // The model holds at least one result.
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY resultsChanged)
     Q_PROPERTY(QStringList selectedEntryIDsView READ selectedEntryIDsView NOTIFY selectedEntryIDsChanged)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
@@ -112,7 +110,7 @@ class AppModel : public QObject
     Q_PROPERTY(double selectedBytes READ selectedBytesValue NOTIFY selectionTotalsChanged)
     Q_PROPERTY(qlonglong selectedEntryCount READ selectedEntryCount NOTIFY selectionTotalsChanged)
     // [{category (text value), name, total, totalText, summary, collapsed, results: [result map]}]
-    // where a result map is the one of resultsView.
+    // where a result map is the one resultView gives.
     Q_PROPERTY(QVariantList visibleGroupsView READ visibleGroupsView NOTIFY visibleGroupsChanged)
 
     // True while the notifications of a change that runs in the standard spring are emitted.
@@ -195,7 +193,6 @@ public:
     void deleteSessionFiles(const QList<ScanEntry>& entries, const QString& ruleID);
 
     // ---- QML-facing layer ----
-    QVariantList resultsView() const;
     bool hasResults() const { return !m_results.isEmpty(); }
     QStringList selectedEntryIDsView() const;
     bool hasLastSummary() const { return m_lastSummary.has_value(); }
@@ -219,7 +216,7 @@ public:
     QVariantList visibleGroupsView() const;
     bool animating() const { return m_animationDepth > 0; }
 
-    // One result as resultsView lists it ({} for an unknown id): {id, name, note, category, safety,
+    // One result, for QML ({} for an unknown id): {id, name, note, category, safety,
     // reportOnly, total, totalText, selection, selectedCount, patterns, entries: [{id, url, size,
     // sizeText, label, selected}]}.
     Q_INVOKABLE QVariantMap resultView(const QString& ruleID) const;
@@ -275,7 +272,6 @@ signals:
     void totalsChanged();
     void selectionTotalsChanged();
     void visibleGroupsChanged();
-    void resultsViewChanged();
     void animatingChanged();
 
 private:
