@@ -51,8 +51,8 @@ QString displayName(const ScanEntry& entry)
         return entry.label->text();
 
     const QString& path = entry.url;
-    // Read while scanning: nothing here touches the file system.
-    if (entry.deviceName && SimulatorDeviceName::appliesTo(path))
+    // Read while scanning, and only for simulator folders: nothing here touches the file system.
+    if (entry.deviceName)
         return *entry.deviceName;
 
     const QString fileName = lastComponent(path);

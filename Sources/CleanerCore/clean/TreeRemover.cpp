@@ -1,6 +1,7 @@
 #include "clean/TreeRemover.h"
 
 #include "clean/FileSystemBoundary.h"
+#include "clean/FolderIdentity.h"
 
 #include <QSet>
 
@@ -19,8 +20,7 @@ namespace {
 struct Folder
 {
     QByteArray name;
-    dev_t device = 0;
-    ino_t inode = 0;
+    FolderIdentity identity;
     DIR* listing = nullptr;
     // Children that stay; after the folder has been opened again they are not tried a second time.
     QSet<QByteArray> staying;
@@ -106,8 +106,7 @@ private:
         }
         Folder& folder = m_stack.emplace_back();
         folder.name = name;
-        folder.device = status.st_dev;
-        folder.inode = status.st_ino;
+        folder.identity = FolderIdentity{quint64(status.st_dev), quint64(status.st_ino)};
         folder.listing = listing;
         // Only the deepest folders stay open: the walk needs the shallower ones again only on its way up.
         if (qsizetype(m_stack.size()) - m_firstOpen > TreeRemover::maxOpenFolders) {
@@ -162,8 +161,7 @@ private:
             note(errno, relativePath(nullptr));
             return false;
         }
-        struct stat status;
-        if (::fstat(fd, &status) != 0 || status.st_dev != parent.device || status.st_ino != parent.inode) {
+        if (FolderIdentity::ofOpenFolder(fd) != parent.identity) {
             ::close(fd);
             // The tree was moved while it was being removed: nothing more is touched.
             note(ESTALE, relativePath(nullptr));

@@ -6,9 +6,9 @@
 #include "scan/ParallelMap.h"
 #include "sessions/SessionFiles.h"
 #include "system/SafeFileRead.h"
+#include "text/SaturatingMath.h"
 
 #include <QDir>
-#include <QtNumeric>
 
 #include <algorithm>
 #include <limits>
@@ -111,14 +111,11 @@ std::optional<ScanEntry> projectRow(const QString& folder)
         return std::nullopt;
     const QStringList files = sessionFilesOf(*children);
     qint64 total = 0;
-    for (const QString& file : files) {
-        if (qAddOverflow(total, SessionFiles::fileSize(file).value_or(0), &total))
-            total = std::numeric_limits<qint64>::max();
-    }
+    for (const QString& file : files)
+        total = saturatingAdd(total, SessionFiles::fileSize(file).value_or(0));
     if (total <= 0)
         return std::nullopt;
     ScanEntry row{folder, total, std::nullopt};
-    row.parentFolder = FolderIdentity::ofParent(folder);
     if (const std::optional<QString> cwd = newestCwd(files))
         row.label = EntryLabel::literal(ClaudeProjects::displayWorkingDirectory(*cwd));
     return row;
@@ -147,10 +144,15 @@ QList<ScanEntry> sessionEntries()
     if (!folders)
         return {};
     const QList<std::optional<ScanEntry>> mapped = ParallelMap::run(*folders, nullptr, projectRow);
+    // Every project sits in the folder just listed: its identity is taken once, for all of them.
+    const std::optional<FolderIdentity> parent =
+        folders->isEmpty() ? std::nullopt : FolderIdentity::ofParent(folders->first());
     QList<ScanEntry> rows;
     for (const std::optional<ScanEntry>& row : mapped) {
-        if (row)
+        if (row) {
             rows.append(*row);
+            rows.last().parentFolder = parent;
+        }
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const ScanEntry& a, const ScanEntry& b) { return a.size > b.size; });

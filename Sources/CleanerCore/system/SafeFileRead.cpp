@@ -117,7 +117,7 @@ bool isRegularFile(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat info;
-    return !native.isEmpty() && ::stat(native.constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return !native.isEmpty() && statOf(native, Links::follow, info) && S_ISREG(info.st_mode);
 }
 
 } // namespace SafeFileRead

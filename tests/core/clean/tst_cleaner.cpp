@@ -1,3 +1,4 @@
+#include "BlockingReads.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 #include "clean/Cleaner.h"
@@ -661,7 +662,7 @@ private slots:
         QString message;
         std::unique_ptr<QThread> thread(
             QThread::create([&] { removed = Cleaner::removeItem(top, &message); }));
-        thread->setStackSize(512 * 1024);
+        thread->setStackSize(BlockingReads::smallStack);
         thread->start();
         const bool ended = thread->wait(QDeadlineTimer(120000));
         ::setrlimit(RLIMIT_NOFILE, &previousLimit);

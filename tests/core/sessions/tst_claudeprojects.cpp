@@ -3,6 +3,7 @@
 #include "sessions/ClaudeProjects.h"
 #include "sessions/SessionFiles.h"
 
+#include "BlockingReads.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -425,7 +426,7 @@ private slots:
         if (kind == QLatin1String("file link"))
             QVERIFY(QFile::link(data + QStringLiteral("/corpus.jsonl"), folder + QStringLiteral("/x.jsonl")));
         if (kind == QLatin1String("pipe"))
-            QVERIFY(::mkfifo(QFile::encodeName(folder + QStringLiteral("/p.jsonl")).constData(), 0644) == 0);
+            QVERIFY(BlockingReads::makeFifo(folder + QStringLiteral("/p.jsonl")));
 
         QString message;
         QCOMPARE(ClaudeProjects::removeSessions(folder, &message), allMoved);
