@@ -69,32 +69,19 @@ struct Table
 
     std::unique_ptr<QTranslator> translator;
     QByteArray context;
-    QHash<QString, QString> texts;
-    // Counted lookups by key and the count the translator was asked with.
-    QHash<std::pair<QString, int>, QString> countedTexts;
+    // Looked-up texts by key and the count they were looked up with (-1 for none).
+    QHash<std::pair<QString, int>, QString> texts;
 
-    QString translate(const QString& key)
+    // `n` is the count a plural form is picked by, or -1 for a text without one.
+    QString translate(const QString& key, int n)
     {
-        const auto kept = texts.constFind(key);
+        const std::pair<QString, int> id{key, n};
+        const auto kept = texts.constFind(id);
         if (kept != texts.constEnd())
             return *kept;
-        const QString result = translated(key, -1);
-        if (texts.size() < keptTexts)
-            texts.insert(key, result);
-        return result;
-    }
-
-    QString translate(const QString& key, qint64 count)
-    {
-        // The translator takes an int, and only 0 and up pick a plural form.
-        const int n = int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
-        const std::pair<QString, int> id{key, n};
-        const auto kept = countedTexts.constFind(id);
-        if (kept != countedTexts.constEnd())
-            return *kept;
         const QString result = translated(key, n);
-        if (countedTexts.size() < keptTexts)
-            countedTexts.insert(id, result);
+        if (texts.size() < keptTexts)
+            texts.insert(id, result);
         return result;
     }
 
@@ -143,6 +130,15 @@ StringBundle withLanguage(const StringBundle& module, AppLanguage language)
     StringBundle sub = module;
     sub.language = rawValue(language);
     return sub;
+}
+
+// The one lookup: `key` in the bundle's table, in the plural form for `n` (-1: a text without a count).
+QString lookupCounted(const StringBundle& bundle, const QString& key, int n)
+{
+    TableCache& cache = tableCache();
+    std::lock_guard guard(cache.lock);
+    Table* table = cache.find(bundle);
+    return table ? table->translate(key, n) : key;
 }
 
 } // namespace
@@ -243,10 +239,7 @@ StringBundle bundle(const StringBundle& module)
 
 QString lookup(const StringBundle& bundle, const QString& key)
 {
-    TableCache& cache = tableCache();
-    std::lock_guard guard(cache.lock);
-    Table* table = cache.find(bundle);
-    return table ? table->translate(key) : key;
+    return lookupCounted(bundle, key, -1);
 }
 
 QString text(const StringBundle& module, const QString& key)
@@ -256,10 +249,9 @@ QString text(const StringBundle& module, const QString& key)
 
 QString text(const StringBundle& module, const QString& key, qint64 count)
 {
-    TableCache& cache = tableCache();
-    std::lock_guard guard(cache.lock);
-    Table* table = cache.find(withLanguage(module, effectiveLanguage()));
-    return table ? table->translate(key, count) : key;
+    // The translator takes an int, and only 0 and up pick a plural form.
+    const int n = int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
+    return lookupCounted(withLanguage(module, effectiveLanguage()), key, n);
 }
 
 std::optional<qint64> countIn(const QString& format, const QStringList& arguments)
