@@ -10,6 +10,13 @@ QHash<QString, QImage>& mutableCache()
     return images;
 }
 
+// Asset name → the ink colour of its loaded logo, worked out once.
+QHash<QString, std::optional<QColor>>& inkCache()
+{
+    static QHash<QString, std::optional<QColor>> inks;
+    return inks;
+}
+
 QString& mutableFolder()
 {
     static QString path = QStringLiteral(":/brand");
@@ -119,4 +126,19 @@ std::optional<QColor> BrandIcon::inkColor(const QImage& image)
         return std::nullopt;
     return QColor::fromRgbF(float(red / weight / 255), float(green / weight / 255),
                             float(blue / weight / 255));
+}
+
+std::optional<QColor> BrandIcon::inkColor(const CleanRule& rule)
+{
+    const auto asset = assets().constFind(rule.id);
+    if (asset == assets().constEnd())
+        return std::nullopt;
+    if (const auto kept = inkCache().constFind(*asset); kept != inkCache().constEnd())
+        return *kept;
+    const std::optional<QImage> logo = image(rule);
+    if (!logo)
+        return std::nullopt;
+    const std::optional<QColor> ink = inkColor(*logo);
+    inkCache().insert(*asset, ink);
+    return ink;
 }

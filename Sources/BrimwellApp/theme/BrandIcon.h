@@ -34,5 +34,7 @@ bool isMonochrome(const CleanRule& rule);
 // The colour a logo shows as a whole: the mean of its pixels' colours weighted by their alpha, opaque;
 // absent for an image without a visible pixel.
 std::optional<QColor> inkColor(const QImage& image);
+// The ink colour of the rule's logo, worked out once per logo; absent without a logo.
+std::optional<QColor> inkColor(const CleanRule& rule);
 
 } // namespace BrandIcon

@@ -33,12 +33,12 @@ struct LogoLook
     std::optional<QColor> backing;
 };
 
-LogoLook logoLook(const CleanRule& rule, const QImage& logo, bool dark)
+LogoLook logoLook(const CleanRule& rule, bool dark)
 {
     LogoLook look;
     if (RuleIconTile::drawsAsTemplate(rule, dark))
         look.tint = Theme::primary().light;
-    const std::optional<QColor> ink = look.tint ? look.tint : BrandIcon::inkColor(logo);
+    const std::optional<QColor> ink = look.tint ? look.tint : BrandIcon::inkColor(rule);
     if (ink)
         look.backing =
             RuleIconTile::backing(ColorContrast::composited(*ink, Theme::bgTop().resolved(dark)), dark);
@@ -182,7 +182,7 @@ QImage RuleIconTile::render(const CleanRule& rule, bool darkAppearance, int side
     QPainter painter(&image);
     const QRectF frame(0, 0, side, side);
     if (const std::optional<QImage> logo = BrandIcon::image(rule)) {
-        drawLogo(painter, frame, *logo, logoLook(rule, *logo, darkAppearance));
+        drawLogo(painter, frame, *logo, logoLook(rule, darkAppearance));
     } else {
         drawSymbolTile(painter, frame, rule, darkAppearance);
     }
@@ -200,7 +200,7 @@ void RuleIconTile::paint(QPainter* painter)
     const std::optional<QImage> logo = BrandIcon::image(m_rule);
     setShowsLogo(logo.has_value());
     if (logo) {
-        const LogoLook look = logoLook(m_rule, *logo, dark);
+        const LogoLook look = logoLook(m_rule, dark);
         setShowsBacking(look.backing.has_value());
         drawLogo(*painter, frame, *logo, look);
     } else {
