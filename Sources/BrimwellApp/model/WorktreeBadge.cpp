@@ -7,7 +7,10 @@
 #include "theme/SystemColor.h"
 #include "theme/Theme.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -69,10 +72,18 @@ bool readsOnAll(const QColor& text, const QList<QColor>& fills, double ratio)
 
 QColor textFor(const QColor& tint, const QColor& fill, bool dark)
 {
+    // The inputs are a handful of fixed colours, and the search is not cheap: each answer is worked
+    // out once (per thread, so no lock is needed) and kept.
+    thread_local QHash<std::pair<quint64, bool>, QColor> found;
+    const std::pair<quint64, bool> id{(quint64(tint.rgba()) << 32) | fill.rgba(), dark};
+    if (const auto kept = found.constFind(id); kept != found.constEnd())
+        return *kept;
     QList<QColor> fills;
     for (const QColor& surface : WorktreeChipColor::surfaces(dark))
         fills.append(ColorContrast::composited(fill, surface));
-    return WorktreeChipColor::readableOn(tint, fills, dark);
+    const QColor text = WorktreeChipColor::readableOn(tint, fills, dark);
+    found.insert(id, text);
+    return text;
 }
 
 } // namespace
