@@ -26,7 +26,6 @@ void MorphCanvas::setFrom(const QList<Segment>& segments)
         return;
     m_from = segments;
     m_plan.reset();
-    emit fromChanged();
     update();
 }
 
@@ -37,7 +36,6 @@ void MorphCanvas::setTo(const QList<Segment>& segments)
     m_to = segments;
     m_plan.reset();
     m_restSectors.reset();
-    emit toChanged();
     update();
 }
 

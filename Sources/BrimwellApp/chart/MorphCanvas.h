@@ -49,8 +49,6 @@ public:
 
 signals:
     void progressChanged();
-    void fromChanged();
-    void toChanged();
     void chartChanged();
     void hoverIDChanged();
     void lightChanged();
