@@ -3,6 +3,8 @@
 
 #if !defined(Q_OS_DARWIN)
 
+#include "system/Descriptor.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -30,32 +32,6 @@ constexpr int folderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 #else
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
-
-// A descriptor closed when it goes out of scope.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(Descriptor&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        std::swap(m_fd, other.m_fd);
-        return *this;
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool isValid() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
 
 // The "files" and "info" folders of one Trash, and how an item's path is written in its info files.
 struct TrashFolder

@@ -1,4 +1,5 @@
 #include "system/SafeFileRead.h"
+#include "system/Descriptor.h"
 
 #include <QFile>
 
@@ -11,24 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Closes the descriptor when it goes out of scope.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 bool statOf(const QByteArray& path, SafeFileRead::Links links, struct stat& info)
 {
