@@ -4,17 +4,20 @@
 #include <QString>
 
 // The user's Trash, reached the platform's way: on macOS the system's own trash; elsewhere the
-// freedesktop.org Trash (the home Trash below the data home, or the Trash at the top of the item's file
-// system when the item lies on another one than the home folder).
+// freedesktop.org Trash (the home Trash below the data home, or the Trash at the top folder of the
+// item's file system, where that file system is mounted, when the item lies on another one than the
+// home folder).
 //
 // Every call ends after a bounded number of system calls: a Trash that cannot take the item gives a
 // failure that says why, and the item stays where it was.
 namespace Trash {
 
 // Moves the item `name` of the open folder `folderFd` to the Trash. `path` is the item's absolute path,
-// recorded so that the item can be put back. Links are moved as links. On failure, `errorMessage` (when
-// given) receives the system's reason, after the path of the Trash folder at fault when it is not the
-// item itself.
+// recorded so that the item can be put back. Links are moved as links. An item that is a mount point or
+// holds one anywhere below it (as the system's mount table tells for where the folder `folderFd` really
+// is) is refused as EXDEV. On failure, `errorMessage` (when given) receives the system's reason; after
+// the path at fault when that is not the item itself: a part of the Trash, or the shallowest mount point
+// (written below `path`; `path` itself when the item is the mount point).
 bool moveItem(int folderFd, const QByteArray& name, const QByteArray& path, QString* errorMessage = nullptr);
 
 } // namespace Trash

@@ -5,10 +5,14 @@
 
 #include "system/Descriptor.h"
 
+#include "clean/FileSystemBoundary.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -20,10 +24,16 @@
 
 namespace {
 
+constexpr char infoSuffix[] = ".trashinfo";
+constexpr qsizetype infoSuffixLength = sizeof infoSuffix - 1;
 // Room in a name for ".trashinfo" and a numbered suffix; longer names cannot have an info file.
-constexpr qsizetype infoSuffixRoom = 10 + 8;
-// Names tried in the Trash before giving up: "name", "name.2", … "name.100".
-constexpr int maxNameAttempts = 100;
+constexpr qsizetype infoSuffixRoom = infoSuffixLength + 8;
+// Numbered names tried in the Trash first: "name", "name.2", … "name.100".
+constexpr int maxNumberedNames = 100;
+// Then names made unique by the time and a random part ("name.1718000000-3f9a2c1b"), a few at most.
+constexpr int maxUniqueNames = 8;
+// The length of that unique part: a dot, up to 11 digits of seconds, a dash and 8 hex digits.
+constexpr qsizetype uniqueSuffixRoom = 1 + 11 + 1 + 8;
 constexpr mode_t trashFolderMode = 0700;
 constexpr mode_t infoFileMode = 0600;
 // Folders are opened only to work below them, which needs no read permission where the system allows.
@@ -51,12 +61,6 @@ void setReason(QString* errorMessage, const QByteArray& where, int code)
         return;
     *errorMessage = where.isEmpty() ? qt_error_string(code)
                                     : QFile::decodeName(where) + QStringLiteral(": ") + qt_error_string(code);
-}
-
-QByteArray parentOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash <= 0 ? QByteArray("/") : path.left(slash);
 }
 
 // Opens the folder `name` below `parentFd`, making it first when it is missing.
@@ -138,23 +142,6 @@ std::optional<TrashFolder> homeTrash(QString* errorMessage)
     return openParts(trash.get(), path, {}, errorMessage);
 }
 
-// The top folder of the file system `device` that holds the absolute `path`: its highest ancestor on
-// that device.
-std::optional<QByteArray> topOf(const QByteArray& path, dev_t device)
-{
-    QByteArray top = parentOf(path);
-    struct stat status;
-    if (::stat(top.constData(), &status) != 0 || status.st_dev != device)
-        return std::nullopt;
-    while (top != "/") {
-        const QByteArray above = parentOf(top);
-        if (::stat(above.constData(), &status) != 0 || status.st_dev != device)
-            break;
-        top = above;
-    }
-    return top;
-}
-
 // A per-user folder of a file system's Trash: a real folder (not a link) of this user on `device`.
 bool isOwnFolder(int fd, dev_t device)
 {
@@ -163,21 +150,26 @@ bool isOwnFolder(int fd, dev_t device)
            status.st_dev == device;
 }
 
-// The Trash at the top of the file system `device` holding `path`: "$top/.Trash/$uid" when "$top/.Trash"
+// The Trash at `top`, the top folder of the file system `device`: "$top/.Trash/$uid" when "$top/.Trash"
 // is a sticky folder that is not a link, else "$top/.Trash-$uid", made when missing.
-std::optional<TrashFolder> volumeTrash(const QByteArray& path, dev_t device, QString* errorMessage)
+std::optional<TrashFolder> volumeTrash(const QByteArray& top, dev_t device, QString* errorMessage)
 {
-    const std::optional<QByteArray> top = topOf(path, device);
-    if (!top) {
-        setReason(errorMessage, parentOf(path), EXDEV);
-        return std::nullopt;
-    }
-    const Descriptor topFolder(::open(top->constData(), folderFlags));
+    const Descriptor topFolder(::open(top.constData(), folderFlags));
     if (!topFolder.isValid()) {
-        setReason(errorMessage, *top, errno);
+        setReason(errorMessage, top, errno);
         return std::nullopt;
     }
-    const QByteArray prefix = *top == "/" ? QByteArray() : *top;
+    struct stat topStatus;
+    if (::fstat(topFolder.get(), &topStatus) != 0) {
+        setReason(errorMessage, top, errno);
+        return std::nullopt;
+    }
+    // Something else was mounted there meanwhile: the item's file system has no top folder to use.
+    if (topStatus.st_dev != device) {
+        setReason(errorMessage, top, EXDEV);
+        return std::nullopt;
+    }
+    const QByteArray prefix = top == "/" ? QByteArray() : top;
     const QByteArray user = QByteArray::number(qulonglong(::geteuid()));
 
     struct stat shared;
@@ -187,7 +179,7 @@ std::optional<TrashFolder> volumeTrash(const QByteArray& path, dev_t device, QSt
         if (sharedFolder.isValid()) {
             const Descriptor own = openOrMakeFolder(sharedFolder.get(), user.constData(), false);
             if (own.isValid() && isOwnFolder(own.get(), device))
-                return openParts(own.get(), prefix + "/.Trash/" + user, *top, errorMessage);
+                return openParts(own.get(), prefix + "/.Trash/" + user, top, errorMessage);
         }
     }
     const QByteArray name = ".Trash-" + user;
@@ -201,7 +193,7 @@ std::optional<TrashFolder> volumeTrash(const QByteArray& path, dev_t device, QSt
         setReason(errorMessage, trashPath, EPERM);
         return std::nullopt;
     }
-    return openParts(own.get(), trashPath, *top, errorMessage);
+    return openParts(own.get(), trashPath, top, errorMessage);
 }
 
 // Writes all of `data` to `fd`; the error, or 0.
@@ -239,6 +231,30 @@ int moveWithoutReplacing(int fromFd, const char* name, int toFd, const char* toN
     return ::renameat(fromFd, name, toFd, toName) == 0 ? 0 : errno;
 }
 
+// The name that the item `name` gets in the Trash at the given attempt (counted from 1): the name
+// itself, then numbered names, then names made unique by the time and a random part, shortened (at a
+// character boundary) where the info file's name would grow too long.
+QByteArray nameInTrash(const QByteArray& name, int attempt)
+{
+    if (attempt == 1)
+        return name;
+    if (attempt <= maxNumberedNames)
+        return name + '.' + QByteArray::number(attempt);
+    const QByteArray unique = '.' + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '-' +
+                              QByteArray::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
+    qsizetype kept = std::min(name.size(), qsizetype(NAME_MAX) - infoSuffixLength - uniqueSuffixRoom);
+    // Never cut a character of several bytes in two.
+    while (kept > 1 && kept < name.size() && (uchar(name.at(kept)) & 0xC0) == 0x80)
+        --kept;
+    return name.left(kept) + unique;
+}
+
+// The item's path relative to the top folder `top` of its file system.
+QByteArray relativeTo(const QByteArray& path, const QByteArray& top)
+{
+    return path.mid(top == "/" ? 1 : top.size() + 1);
+}
+
 } // namespace
 
 namespace Trash {
@@ -261,6 +277,26 @@ bool moveItem(int folderFd, const QByteArray& name, const QByteArray& path, QStr
     const QByteArray absolute =
         path.startsWith('/') ? path : QFile::encodeName(QDir::currentPath()) + '/' + path;
 
+    // Where the item really lies (whatever links the path text went through), and what is mounted
+    // there. A live mount at or below the item never goes to the Trash: emptying the Trash would then
+    // remove what is mounted.
+    const std::optional<QByteArray> folder = FileSystemBoundary::realPathOf(folderFd);
+    if (!folder) {
+        setReason(errorMessage, {}, errno);
+        return false;
+    }
+    int tableCode = 0;
+    const std::optional<QList<QByteArray>> mounts = FileSystemBoundary::mountPoints(&tableCode);
+    if (!mounts) {
+        setReason(errorMessage, {}, tableCode);
+        return false;
+    }
+    const QByteArray real = (*folder == "/" ? QByteArray() : *folder) + '/' + name;
+    if (const std::optional<QByteArray> mount = FileSystemBoundary::mountAtOrBelow(*mounts, real)) {
+        setReason(errorMessage, absolute + mount->mid(real.size()), EXDEV);
+        return false;
+    }
+
     // The home Trash is made first. An item on another file system than the home folder goes to the
     // Trash at the top of its own file system, since the move must stay on one file system.
     struct stat home;
@@ -268,7 +304,7 @@ bool moveItem(int folderFd, const QByteArray& name, const QByteArray& path, QStr
         ::stat(QFile::encodeName(QDir::homePath()).constData(), &home) != 0 || home.st_dev == item.st_dev;
     std::optional<TrashFolder> trash = homeTrash(onHomeDevice ? errorMessage : nullptr);
     if (!onHomeDevice)
-        trash = volumeTrash(absolute, item.st_dev, errorMessage);
+        trash = volumeTrash(FileSystemBoundary::mountHolding(*mounts, *folder), item.st_dev, errorMessage);
     if (!trash)
         return false;
     if (trash->device != item.st_dev) {
@@ -276,16 +312,15 @@ bool moveItem(int folderFd, const QByteArray& name, const QByteArray& path, QStr
         return false;
     }
 
-    const QByteArray recorded =
-        trash->top.isEmpty() ? absolute : absolute.mid(trash->top == "/" ? 1 : trash->top.size() + 1);
+    const QByteArray recorded = trash->top.isEmpty() ? absolute : relativeTo(real, trash->top);
     const QByteArray infoText =
         "[Trash Info]\nPath=" + recorded.toPercentEncoding("/") + "\nDeletionDate=" +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8() + '\n';
     const QByteArray infoPath = trash->path + "/info";
 
-    for (int attempt = 1; attempt <= maxNameAttempts; ++attempt) {
-        const QByteArray trashName = attempt == 1 ? name : name + '.' + QByteArray::number(attempt);
-        const QByteArray infoName = trashName + ".trashinfo";
+    for (int attempt = 1; attempt <= maxNumberedNames + maxUniqueNames; ++attempt) {
+        const QByteArray trashName = nameInTrash(name, attempt);
+        const QByteArray infoName = trashName + infoSuffix;
         // The info file is made exclusively: it reserves the name.
         const int infoFd = ::openat(trash->info.get(), infoName.constData(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, infoFileMode);

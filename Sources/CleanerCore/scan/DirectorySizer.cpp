@@ -8,13 +8,14 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fts.h>
 #include <limits>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace DirectorySizer {
 
@@ -74,6 +75,11 @@ DirectoryStats finished(const Totals& totals)
     return result;
 }
 
+bool isDotOrDotDot(const char* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
 QByteArray childPath(const QByteArray& parent, const char* name)
 {
     QByteArray path = parent;
@@ -99,7 +105,7 @@ bool expand(QList<Shard>& shards, QList<Totals>& totals, bool exclusiveOnly)
         const int directoryFd = ::dirfd(directory);
         while (const dirent* entry = ::readdir(directory)) {
             const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            if (isDotOrDotDot(name))
                 continue;
             struct stat status;
             if (::fstatat(directoryFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
@@ -117,23 +123,163 @@ bool expand(QList<Shard>& shards, QList<Totals>& totals, bool exclusiveOnly)
     return true;
 }
 
-// Walks one shard without following links or changing directory; stops at the next entry once the
-// job is cancelled and returns what was counted until then.
+// Walks one shard through descriptors (openat/fstatat on the folder being read), so a tree of any depth
+// is counted whatever the length of its paths, without following links or changing directory; names
+// stay bytes. The walk keeps its own stack of folders instead of recursing and holds at most
+// `maxOpenFolders` of them open: a folder closed on the way down is opened again through its child's
+// ".." on the way up, and only while it is still the same folder. Stops at the next entry once the job
+// is cancelled and returns what was counted until then.
+class ShardWalk
+{
+public:
+    ShardWalk(bool exclusiveOnly, const Cancellation::Flag& cancellation)
+        : m_exclusiveOnly(exclusiveOnly), m_cancellation(cancellation)
+    {
+    }
+    ~ShardWalk()
+    {
+        for (const Folder& folder : m_stack) {
+            if (folder.fd >= 0)
+                ::close(folder.fd);
+        }
+    }
+    ShardWalk(const ShardWalk&) = delete;
+    ShardWalk& operator=(const ShardWalk&) = delete;
+
+    Totals run(const QByteArray& path)
+    {
+        if (!enter(::open(path.constData(), openFlags)))
+            return m_totals;
+        while (!m_stack.empty()) {
+            if (Cancellation::isCancelled(m_cancellation))
+                break;
+            Folder& folder = m_stack.back();
+            if (folder.next < folder.subfolders.size()) {
+                const char* name = folder.subfolders.constData() + folder.next;
+                folder.next += qsizetype(std::strlen(name)) + 1;
+                // A folder that is gone or was swapped for something else is simply not counted.
+                if (!enter(::openat(folder.fd, name, openFlags)))
+                    break;
+                continue;
+            }
+            if (!leave())
+                break;
+        }
+        return m_totals;
+    }
+
+private:
+    static constexpr int openFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    // Folders one walk holds open at once; many walks run side by side.
+    static constexpr qsizetype maxOpenFolders = 16;
+
+    // A folder with subfolders still to walk: its descriptor (-1 while closed), what identifies it
+    // while closed, and the names of its subfolders (each ended by a zero byte) from `next` on.
+    struct Folder
+    {
+        int fd = -1;
+        dev_t device = 0;
+        ino_t inode = 0;
+        QByteArray subfolders;
+        qsizetype next = 0;
+    };
+
+    // Reads the whole listing of the just opened folder `fd` (taken over; -1 when opening failed):
+    // regular files are counted, subfolders noted for later. False only when the walk must stop (it
+    // was cancelled).
+    bool enter(int fd)
+    {
+        if (fd < 0)
+            return true;
+        DIR* listing = ::fdopendir(fd);
+        if (!listing) {
+            ::close(fd);
+            return true;
+        }
+        const int listingFd = ::dirfd(listing);
+        QByteArray subfolders;
+        bool cancelled = false;
+        while (const dirent* entry = ::readdir(listing)) {
+            if (Cancellation::isCancelled(m_cancellation)) {
+                cancelled = true;
+                break;
+            }
+            const char* name = entry->d_name;
+            if (isDotOrDotDot(name))
+                continue;
+            if (entry->d_type == DT_DIR) {
+                subfolders.append(name, qsizetype(std::strlen(name)) + 1);
+                continue;
+            }
+            if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
+                continue;
+            struct stat status;
+            if (::fstatat(listingFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISREG(status.st_mode))
+                take(m_totals, status, m_exclusiveOnly);
+            else if (S_ISDIR(status.st_mode))
+                subfolders.append(name, qsizetype(std::strlen(name)) + 1);
+        }
+        // A folder without subfolders is done with its listing; the others keep a descriptor of their
+        // own to open their subfolders through.
+        const int kept = cancelled || subfolders.isEmpty() ? -1 : ::fcntl(listingFd, F_DUPFD_CLOEXEC, 0);
+        ::closedir(listing);
+        if (cancelled)
+            return false;
+        if (kept < 0)
+            return true;
+        Folder& folder = m_stack.emplace_back();
+        folder.fd = kept;
+        folder.subfolders = std::move(subfolders);
+        // Only the deepest folders stay open: the walk needs the shallower ones again only on its way up.
+        if (qsizetype(m_stack.size()) - m_firstOpen > maxOpenFolders) {
+            Folder& shallowest = m_stack[size_t(m_firstOpen)];
+            struct stat status;
+            if (::fstat(shallowest.fd, &status) == 0) {
+                shallowest.device = status.st_dev;
+                shallowest.inode = status.st_ino;
+            }
+            ::close(shallowest.fd);
+            shallowest.fd = -1;
+            ++m_firstOpen;
+        }
+        return true;
+    }
+
+    // The deepest folder is walked: close it, opening its parent again first when that was closed.
+    // False when the parent cannot be reached again (the tree was moved meanwhile).
+    bool leave()
+    {
+        if (m_stack.size() >= 2 && m_stack[m_stack.size() - 2].fd < 0) {
+            Folder& parent = m_stack[m_stack.size() - 2];
+            const int fd = ::openat(m_stack.back().fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat status;
+            if (fd < 0)
+                return false;
+            if (::fstat(fd, &status) != 0 || status.st_dev != parent.device || status.st_ino != parent.inode) {
+                ::close(fd);
+                return false;
+            }
+            parent.fd = fd;
+            m_firstOpen = qsizetype(m_stack.size()) - 2;
+        }
+        ::close(m_stack.back().fd);
+        m_stack.pop_back();
+        return true;
+    }
+
+    const bool m_exclusiveOnly;
+    const Cancellation::Flag& m_cancellation;
+    Totals m_totals;
+    std::vector<Folder> m_stack;
+    // The shallowest folder of the stack that is open; all deeper ones are open too.
+    qsizetype m_firstOpen = 0;
+};
+
 Totals walk(const QByteArray& path, bool exclusiveOnly, const Cancellation::Flag& cancellation)
 {
-    Totals totals;
-    char* arguments[] = {const_cast<char*>(path.constData()), nullptr};
-    FTS* tree = ::fts_open(arguments, FTS_PHYSICAL | FTS_NOCHDIR, nullptr);
-    if (!tree)
-        return totals;
-    while (const FTSENT* entry = ::fts_read(tree)) {
-        if (Cancellation::isCancelled(cancellation))
-            break;
-        if (entry->fts_info == FTS_F && entry->fts_statp)
-            take(totals, *entry->fts_statp, exclusiveOnly);
-    }
-    ::fts_close(tree);
-    return totals;
+    return ShardWalk(exclusiveOnly, cancellation).run(path);
 }
 
 qsizetype shardTarget()

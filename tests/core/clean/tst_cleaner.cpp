@@ -1,4 +1,5 @@
 #include "BlockingReads.h"
+#include "Mounts.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 #include "clean/Cleaner.h"
@@ -117,36 +118,7 @@ void fill(const QString& folder, bool inodes)
     QCOMPARE(code, ENOSPC);
 }
 
-// Mounts for a test and takes them away again when it ends (before the fixture goes).
-class Mounts
-{
-public:
-    Mounts() = default;
-    Mounts(const Mounts&) = delete;
-    Mounts& operator=(const Mounts&) = delete;
-    ~Mounts()
-    {
-        for (auto point = m_points.crbegin(); point != m_points.crend(); ++point)
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), *point});
-    }
-
-    // Runs `mount` with `arguments`, the mount point last; the system's complaint when it fails.
-    std::optional<QString> mount(const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(QStringLiteral("mount"), arguments);
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-            process.exitCode() != 0) {
-            const QString complaint = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-            return complaint.isEmpty() ? process.errorString() : complaint;
-        }
-        m_points.append(arguments.last());
-        return std::nullopt;
-    }
-
-private:
-    QStringList m_points;
-};
+using TestSupport::Mounts;
 
 } // namespace
 

@@ -3,10 +3,13 @@
 #include "scan/DirectorySizer.h"
 
 #include <QDirIterator>
+#include <QProcess>
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -320,6 +323,77 @@ private slots:
         const QList<DirectoryStats> stats = DirectorySizer::stats({tree}, false);
         QCOMPARE(stats.at(0).newestModification, std::optional<QDateTime>(utc(1800000000)));
         QCOMPARE(stats.at(0).bytes, oracleBytes(tree));
+    }
+
+    // Every regular file below a root counts, however deep: here far beyond the longest path the system
+    // takes (the tree is built and measured through descriptors), with names that are not UTF-8, with
+    // few descriptors to spare (a walk holding one per level would run out), and with exclusive-only
+    // measurement still leaving out a hard-linked file while it sets the date.
+    void deepTreesCountEveryFile_data()
+    {
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<bool>("fileAtEachLevel");
+        QTest::addColumn<QByteArray>("folderName");
+        QTest::addColumn<bool>("hardLinked");
+        QTest::newRow("3,000 levels, one file at the bottom") << 3000 << false << QByteArray("d") << false;
+        QTest::newRow("3,000 levels, a file on every level") << 3000 << true << QByteArray("d") << false;
+        QTest::newRow("40 levels of names that are not UTF-8")
+            << 40 << true << QByteArray("\xff\xfe-\xc3\x28") << false;
+        QTest::newRow("3,000 levels, hard-linked file, exclusive only")
+            << 3000 << false << QByteArray("d") << true;
+    }
+    void deepTreesCountEveryFile()
+    {
+        QFETCH(int, levels);
+        QFETCH(bool, fileAtEachLevel);
+        QFETCH(QByteArray, folderName);
+        QFETCH(bool, hardLinked);
+        const QString root = path(QStringLiteral("deep-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+        QVERIFY(QDir().mkpath(root));
+        const QByteArray fileName = folderName + ".bin";
+        constexpr qint64 bottomTime = 1700000000;
+        qint64 expected = 0;
+        int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        for (int level = 0; level <= levels; ++level) {
+            if (fileAtEachLevel || level == levels) {
+                const int file = ::openat(fd, fileName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                QVERIFY(file >= 0);
+                const QByteArray data(level == levels ? 20000 : 100, 'x');
+                QCOMPARE(::write(file, data.constData(), size_t(data.size())), ssize_t(data.size()));
+                const timespec times[2] = {{time_t(bottomTime - 10), 0}, {time_t(level == levels ? bottomTime : bottomTime - 10), 0}};
+                QVERIFY(::futimens(file, times) == 0);
+                struct stat status;
+                QVERIFY(::fstat(file, &status) == 0);
+                ::close(file);
+                if (level == levels && hardLinked)
+                    QVERIFY(::linkat(fd, fileName.constData(), fd, "second-link", 0) == 0);
+                else
+                    expected += qint64(status.st_blocks) * 512;
+            }
+            if (level == levels)
+                break;
+            QVERIFY(::mkdirat(fd, folderName.constData(), 0755) == 0);
+            const int next = ::openat(fd, folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = next;
+            QVERIFY(fd >= 0);
+        }
+        ::close(fd);
+
+        constexpr rlim_t descriptorLimit = 256;
+        rlimit previousLimit;
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &previousLimit) == 0);
+        rlimit lowered = previousLimit;
+        lowered.rlim_cur = std::min(previousLimit.rlim_cur, descriptorLimit);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
+        const QList<DirectoryStats> stats = DirectorySizer::stats({root}, hardLinked);
+        ::setrlimit(RLIMIT_NOFILE, &previousLimit);
+        // Qt's own recursive removal would not cope with paths this long.
+        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), root});
+
+        QCOMPARE(stats.at(0).bytes, expected);
+        QCOMPARE(stats.at(0).newestModification, std::optional<QDateTime>(utc(bottomTime)));
     }
 
     // A cancelled job's walks stop at their first entry, on every thread; what the splitting counted
