@@ -240,8 +240,9 @@ QByteArray nameInTrash(const QByteArray& name, int attempt)
         return name;
     if (attempt <= maxNumberedNames)
         return name + '.' + QByteArray::number(attempt);
-    const QByteArray unique = '.' + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '-' +
-                              QByteArray::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
+    const QByteArray unique =
+        '.' + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '-' +
+        QByteArray::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
     qsizetype kept = std::min(name.size(), qsizetype(NAME_MAX) - infoSuffixLength - uniqueSuffixRoom);
     // Never cut a character of several bytes in two.
     while (kept > 1 && kept < name.size() && (uchar(name.at(kept)) & 0xC0) == 0x80)

@@ -134,8 +134,7 @@ class ShardWalk
 public:
     ShardWalk(bool exclusiveOnly, const Cancellation::Flag& cancellation)
         : m_exclusiveOnly(exclusiveOnly), m_cancellation(cancellation)
-    {
-    }
+    {}
     ~ShardWalk()
     {
         for (const Folder& folder : m_stack) {
@@ -157,7 +156,7 @@ public:
             if (folder.next < folder.subfolders.size()) {
                 const char* name = folder.subfolders.constData() + folder.next;
                 folder.next += qsizetype(std::strlen(name)) + 1;
-                // A folder that is gone or was swapped for something else is simply not counted.
+                // A subfolder that is gone, or was swapped for a link, is not opened and counts nothing.
                 if (!enter(::openat(folder.fd, name, openFlags)))
                     break;
                 continue;
@@ -257,7 +256,8 @@ private:
             struct stat status;
             if (fd < 0)
                 return false;
-            if (::fstat(fd, &status) != 0 || status.st_dev != parent.device || status.st_ino != parent.inode) {
+            if (::fstat(fd, &status) != 0 || status.st_dev != parent.device ||
+                status.st_ino != parent.inode) {
                 ::close(fd);
                 return false;
             }

@@ -9,8 +9,9 @@
 #include <functional>
 
 // Measures the allocated space of file-system trees (regular files only, blocks × 512) and the newest
-// modification in each. Trees are split into shards that are walked in parallel; symbolic links below
-// a root are never followed. Sums saturate at the largest qint64 instead of overflowing.
+// modification in each. Trees are split into shards that are walked in parallel, through descriptors,
+// so files at any depth count however long their paths; symbolic links below a root are never
+// followed. Sums saturate at the largest qint64 instead of overflowing.
 //
 // A walk stops at its next entry when the job that called `stats` (Cancellation::current() at the
 // start) is cancelled; the totals are then partial.

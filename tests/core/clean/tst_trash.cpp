@@ -60,15 +60,14 @@ private slots:
     // it is one). A mount beside the entry whose name only begins like it does not stop the move.
     void mountsAreNeverTrashed_data()
     {
-        QTest::addColumn<QString>("entry");    // below the home; the item trashed
-        QTest::addColumn<QString>("point");    // below the home; where "outside" is mounted
-        QTest::addColumn<QString>("link");     // below the home; a link to "real", or empty
-        QTest::addColumn<bool>("tmpfs");       // a fresh tmpfs instead of a bind mount of "outside"
-        QTest::addColumn<QString>("named");    // below the home; the mount point the failure names
+        QTest::addColumn<QString>("entry"); // below the home; the item trashed
+        QTest::addColumn<QString>("point"); // below the home; where "outside" is mounted
+        QTest::addColumn<QString>("link");  // below the home; a link to "real", or empty
+        QTest::addColumn<bool>("tmpfs");    // a fresh tmpfs instead of a bind mount of "outside"
+        QTest::addColumn<QString>("named"); // below the home; the mount point the failure names
         QTest::newRow("bind mount right below") << "cache"
                                                 << "cache/mnt"
-                                                << ""
-                                                << false << "cache/mnt";
+                                                << "" << false << "cache/mnt";
         QTest::newRow("tmpfs deep below") << "cache"
                                           << "cache/a/b/c/mnt"
                                           << "" << true << "cache/a/b/c/mnt";
@@ -151,7 +150,8 @@ private slots:
         TestSupport::Mounts mounts;
         const QString volume = home.filePath("vol");
         QVERIFY(QDir().mkpath(volume));
-        if (const std::optional<QString> refused = mounts.mount({"-t", "tmpfs", "-o", "size=1m", "tmpfs", volume}))
+        if (const std::optional<QString> refused =
+                mounts.mount({"-t", "tmpfs", "-o", "size=1m", "tmpfs", volume}))
             QSKIP(qPrintable("mounting is not permitted here: " + *refused));
         QVERIFY(QDir().mkpath(volume + "/sub"));
         QVERIFY(QFile::link(volume + "/sub", home.filePath("vlink")));
@@ -175,10 +175,11 @@ private slots:
     void namesBeyondTheNumberedOnes_data()
     {
         QTest::addColumn<QByteArray>("name");
-        QTest::addColumn<int>("taken");          // "name" and name.2 … name.<taken> are in the Trash
-        QTest::addColumn<QString>("expected");   // the name it gets, as a pattern
+        QTest::addColumn<int>("taken");        // "name" and name.2 … name.<taken> are in the Trash
+        QTest::addColumn<QString>("expected"); // the name it gets, as a pattern
         QTest::newRow("numbered names left") << QByteArray("cache") << 5 << "cache\\.6";
-        QTest::newRow("every numbered name taken") << QByteArray("cache") << 100 << "cache\\.\\d+-[0-9a-f]{8}";
+        QTest::newRow("every numbered name taken")
+            << QByteArray("cache") << 100 << "cache\\.\\d+-[0-9a-f]{8}";
         const QByteArray longName(NAME_MAX - 18, 'n');
         QTest::newRow("every numbered name of a long name taken")
             << longName << 100 << QString(NAME_MAX - 10 - 21, QLatin1Char('n')) + "\\.\\d+-[0-9a-f]{8}";

@@ -361,7 +361,8 @@ private slots:
                 QVERIFY(file >= 0);
                 const QByteArray data(level == levels ? 20000 : 100, 'x');
                 QCOMPARE(::write(file, data.constData(), size_t(data.size())), ssize_t(data.size()));
-                const timespec times[2] = {{time_t(bottomTime - 10), 0}, {time_t(level == levels ? bottomTime : bottomTime - 10), 0}};
+                const timespec times[2] = {{time_t(bottomTime - 10), 0},
+                                           {time_t(level == levels ? bottomTime : bottomTime - 10), 0}};
                 QVERIFY(::futimens(file, times) == 0);
                 struct stat status;
                 QVERIFY(::fstat(file, &status) == 0);
