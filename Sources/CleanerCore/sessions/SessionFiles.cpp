@@ -79,10 +79,12 @@ QStringList sessionFiles(const QStringList& paths)
 {
     QStringList files;
     for (const QString& path : paths) {
+        if (!isSessionFile(path))
+            continue;
         struct stat info;
-        if (isSessionFile(path) && ::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
-            S_ISREG(info.st_mode))
-            files.append(path);
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode))
+            continue;
+        files.append(path);
     }
     return files;
 }

@@ -27,8 +27,8 @@ std::optional<QStringList> children(const QString& folder);
 // is only ".jsonl" has no extension.
 bool isSessionFile(const QString& path);
 
-// The session files among `paths`, in order: regular files (a link is not followed and never counts)
-// named like a log.
+// The session files among `paths`, in order: the items named like a log that are not symbolic links
+// (a link is never followed nor listed). Only regular ones have a size (see fileSize).
 QStringList sessionFiles(const QStringList& paths);
 
 // The logical length of a regular file, a link not followed; nothing for anything else (a link, a
