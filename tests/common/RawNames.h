@@ -27,7 +27,7 @@ inline QByteArray bytes(const QString& path)
 // Makes the folder `path` and the folders above it.
 inline bool makeFolders(const QByteArray& path)
 {
-    for (qsizetype slash = path.indexOf('/', 1); ; slash = path.indexOf('/', slash + 1)) {
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
         const QByteArray prefix = slash < 0 ? path : path.left(slash);
         if (::mkdir(prefix.constData(), 0755) != 0 && errno != EEXIST)
             return false;

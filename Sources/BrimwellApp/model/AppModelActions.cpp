@@ -237,8 +237,7 @@ void AppModel::deleteClaudeSessions(const ScanEntry& entry)
 {
     const QString name = displayName(entry);
     runInBackground(
-        AppModelPriority::userInitiated,
-        [entry] { return ClaudeProjects::removeSessions(entry); },
+        AppModelPriority::userInitiated, [entry] { return ClaudeProjects::removeSessions(entry); },
         [this, name, size = entry.size](bool removed) {
             setLastSummary(removed ? ActionSummary::cleaned(size, true, 0)
                                    : ActionSummary::claudeSessionsDeleteFailed(name));

@@ -75,7 +75,8 @@ QList<ScanEntry> largestClaudeSessions(int limit)
     QList<ListedFile> files;
     for (const QString& project : *projects) {
         // A project folder that is a link is not entered: its logs lie elsewhere.
-        if (const std::optional<FolderListing> listing = SessionFiles::list(project, SessionFiles::Links::refuse))
+        if (const std::optional<FolderListing> listing =
+                SessionFiles::list(project, SessionFiles::Links::refuse))
             appendSessionFiles(*listing, files);
     }
     return top(files, limit);

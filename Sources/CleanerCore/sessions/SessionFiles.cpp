@@ -37,7 +37,8 @@ namespace SessionFiles {
 
 std::optional<FolderListing> list(const QString& folder, Links links)
 {
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | (links == Links::refuse ? O_NOFOLLOW : 0);
+    const int flags =
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | (links == Links::refuse ? O_NOFOLLOW : 0);
     const int fd = ::open(QFile::encodeName(folder).constData(), flags);
     if (fd < 0)
         return std::nullopt;

@@ -339,8 +339,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(model.lastSummary(), 30000);
         const ActionSummary expected =
             operation == QLatin1String("batch") ? ActionSummary::cleaned(0, true, 1)
-            : isProject                          ? ActionSummary::claudeSessionsDeleteFailed(displayName(project))
-                                                 : ActionSummary::claudeSessionsDeleteFailed(displayName(session));
+            : isProject ? ActionSummary::claudeSessionsDeleteFailed(displayName(project))
+                        : ActionSummary::claudeSessionsDeleteFailed(displayName(session));
         QCOMPARE(*model.lastSummary(), expected);
         QFile kept(lookalike);
         QVERIFY(kept.open(QIODevice::ReadOnly));

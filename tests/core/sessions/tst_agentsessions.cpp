@@ -198,16 +198,27 @@ private slots:
     void removeThroughTheListedFolder_data()
     {
         QTest::addColumn<QString>("agent");
-        QTest::addColumn<QString>("log");     // below the agent's root
+        QTest::addColumn<QString>("log"); // below the agent's root
         QTest::addColumn<QString>("swap");
         QTest::addColumn<bool>("moved");
-        QTest::newRow("Claude Code, unchanged") << "claude" << "-p/s.jsonl" << "none" << true;
-        QTest::newRow("Claude Code, project swapped for a link") << "claude" << "-p/s.jsonl" << "link" << false;
-        QTest::newRow("Claude Code, another project moved in")
-            << "claude" << "-p/s.jsonl" << "folder" << false;
-        QTest::newRow("Codex, unchanged") << "codex" << "2024/05/s.jsonl" << "none" << true;
-        QTest::newRow("Codex, day folder swapped for a link") << "codex" << "2024/05/s.jsonl" << "link" << false;
-        QTest::newRow("Codex, another folder moved in") << "codex" << "2024/05/s.jsonl" << "folder" << false;
+        QTest::newRow("Claude Code, unchanged") << "claude"
+                                                << "-p/s.jsonl"
+                                                << "none" << true;
+        QTest::newRow("Claude Code, project swapped for a link") << "claude"
+                                                                 << "-p/s.jsonl"
+                                                                 << "link" << false;
+        QTest::newRow("Claude Code, another project moved in") << "claude"
+                                                               << "-p/s.jsonl"
+                                                               << "folder" << false;
+        QTest::newRow("Codex, unchanged") << "codex"
+                                          << "2024/05/s.jsonl"
+                                          << "none" << true;
+        QTest::newRow("Codex, day folder swapped for a link") << "codex"
+                                                              << "2024/05/s.jsonl"
+                                                              << "link" << false;
+        QTest::newRow("Codex, another folder moved in") << "codex"
+                                                        << "2024/05/s.jsonl"
+                                                        << "folder" << false;
     }
     void removeThroughTheListedFolder()
     {
@@ -243,7 +254,8 @@ private slots:
         }
         QCOMPARE(message, folder + QStringLiteral(": ") + qt_error_string(ESTALE));
         QVERIFY(inTrash.isEmpty());
-        QCOMPARE(RawNames::read(RawNames::bytes(folder + QStringLiteral("/s.jsonl"))), QByteArray("precious\n"));
+        QCOMPARE(RawNames::read(RawNames::bytes(folder + QStringLiteral("/s.jsonl"))),
+                 QByteArray("precious\n"));
         QVERIFY(QFileInfo::exists(m_home->filePath(QStringLiteral("moved/s.jsonl"))));
     }
 
@@ -253,12 +265,18 @@ private slots:
     {
         QTest::addColumn<QString>("agent");
         QTest::addColumn<QString>("target"); // relative to "elsewhere", or absolute
-        QTest::newRow("Claude Code, 10 GiB sparse file") << "claude" << "sparse";
-        QTest::newRow("Claude Code, endless device") << "claude" << "/dev/urandom";
-        QTest::newRow("Claude Code, log elsewhere") << "claude" << "log.jsonl";
-        QTest::newRow("Codex, 10 GiB sparse file") << "codex" << "sparse";
-        QTest::newRow("Codex, log elsewhere") << "codex" << "log.jsonl";
-        QTest::newRow("Codex, folder of logs elsewhere") << "codex" << "folder";
+        QTest::newRow("Claude Code, 10 GiB sparse file") << "claude"
+                                                         << "sparse";
+        QTest::newRow("Claude Code, endless device") << "claude"
+                                                     << "/dev/urandom";
+        QTest::newRow("Claude Code, log elsewhere") << "claude"
+                                                    << "log.jsonl";
+        QTest::newRow("Codex, 10 GiB sparse file") << "codex"
+                                                   << "sparse";
+        QTest::newRow("Codex, log elsewhere") << "codex"
+                                              << "log.jsonl";
+        QTest::newRow("Codex, folder of logs elsewhere") << "codex"
+                                                         << "folder";
     }
     void linksAreNoSessions()
     {
@@ -275,7 +293,8 @@ private slots:
             target = elsewhere + QLatin1Char('/') + target;
 
         const bool isClaude = agent == QLatin1String("claude");
-        const QString real = isClaude ? claude(QStringLiteral("-p/real.jsonl")) : codex(QStringLiteral("2024/real.jsonl"));
+        const QString real =
+            isClaude ? claude(QStringLiteral("-p/real.jsonl")) : codex(QStringLiteral("2024/real.jsonl"));
         writeFile(real, QByteArray(100, 'r'));
         QVERIFY(QFile::link(target, QFileInfo(real).path() + QStringLiteral("/big.jsonl")));
 
@@ -293,7 +312,8 @@ private slots:
         QTest::addColumn<QString>("agent");
         QTest::addColumn<QStringList>("logs"); // below the agent's root; the "<fffd>" one is listed
         QTest::newRow("Claude Code log") << "claude" << QStringList{"-p/s<bad>.jsonl", "-p/s<fffd>.jsonl"};
-        QTest::newRow("Claude Code project") << "claude" << QStringList{"-p<bad>/s.jsonl", "-p<fffd>/s.jsonl"};
+        QTest::newRow("Claude Code project")
+            << "claude" << QStringList{"-p<bad>/s.jsonl", "-p<fffd>/s.jsonl"};
         QTest::newRow("Codex log") << "codex" << QStringList{"2024/s<bad>.jsonl", "2024/s<fffd>.jsonl"};
         QTest::newRow("Codex folder") << "codex" << QStringList{"2024<bad>/s.jsonl", "2024<fffd>/s.jsonl"};
     }
