@@ -257,10 +257,11 @@ void AppModel::setPendingOrbStackDiskEntries(const std::optional<QList<ScanEntry
 
 void AppModel::setTopSessions(const std::optional<QList<ScanEntry>>& sessions)
 {
-    if (m_topSessions == sessions)
-        return;
+    // Equal rows may have been listed through another folder: the folders of the newest listing are kept.
+    const bool changed = m_topSessions != sessions;
     m_topSessions = sessions;
-    emit topSessionsChanged();
+    if (changed)
+        emit topSessionsChanged();
 }
 
 void AppModel::setIsLoadingTopSessions(bool loading)

@@ -237,8 +237,7 @@ void AppModel::deleteClaudeSessions(const ScanEntry& entry)
 {
     const QString name = displayName(entry);
     runInBackground(
-        AppModelPriority::userInitiated,
-        [folder = entry.url] { return ClaudeProjects::removeSessions(folder); },
+        AppModelPriority::userInitiated, [entry] { return ClaudeProjects::removeSessions(entry); },
         [this, name, size = entry.size](bool removed) {
             setLastSummary(removed ? ActionSummary::cleaned(size, true, 0)
                                    : ActionSummary::claudeSessionsDeleteFailed(name));
@@ -283,7 +282,7 @@ void AppModel::deleteSessionFile(const ScanEntry& row, const QString& ruleID)
         removeTopSessionsWithPaths({entry.id()});
     }
     runInBackground(
-        AppModelPriority::userInitiated, [path = entry.url] { return AgentSessions::remove(path); },
+        AppModelPriority::userInitiated, [entry] { return AgentSessions::remove(entry); },
         [this, name, ruleID, size = entry.size](bool removed) {
             setLastSummary(removed ? ActionSummary::cleaned(size, true, 0)
                                    : ActionSummary::claudeSessionsDeleteFailed(name));
@@ -309,7 +308,7 @@ void AppModel::deleteSessionFiles(const QList<ScanEntry>& rows, const QString& r
         [entries] {
             BatchOutcome outcome;
             for (const ScanEntry& entry : entries) {
-                if (AgentSessions::remove(entry.url))
+                if (AgentSessions::remove(entry))
                     outcome.freedBytes = saturatingAdd(outcome.freedBytes, entry.size);
                 else
                     ++outcome.failures;

@@ -16,6 +16,15 @@ namespace Cleaner {
 // folder now opened there is another one, the entry is refused (ESTALE, after the folder's path).
 CleanResult clean(const QList<ScanEntry>& entries, CleanMethod method, bool dryRun = false);
 
+// Removes one listed entry the way `clean` does: through the folder holding it, refused (ESTALE, after
+// the folder's path) when the folder recorded in `parentFolder` is no longer the one there. Every row
+// that the program offers for removal goes through here or through `clean`. On failure the entry
+// stays and `errorMessage` (when given) receives the reason.
+bool remove(const ScanEntry& entry, CleanMethod method, QString* errorMessage = nullptr);
+
+// The two calls below take a bare path and check no recorded folder: they are for items that were never
+// listed as rows. Rows are removed with `remove` or `clean`.
+
 // Moves a file or folder (a link as a link) to the user's Trash (see Trash.h); the home Trash is made
 // first when it is missing. On failure the item stays where it was and `errorMessage` (when given)
 // receives the system's reason, after the path of the Trash folder at fault when that is the cause.

@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace EntryPath {
 
 QByteArray systemPath(const QString& path)
@@ -21,6 +25,36 @@ std::pair<QByteArray, QByteArray> split(const QString& path)
     if (name == "." || name == "..")
         name.clear();
     return {parent, name};
+}
+
+int openParent(const QString& path, const std::optional<FolderIdentity>& expected, QByteArray& name,
+               QString* errorMessage)
+{
+#ifdef O_PATH
+    constexpr int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+    const auto [parent, itemName] = split(path);
+    if (itemName.isEmpty()) {
+        if (errorMessage)
+            *errorMessage = qt_error_string(path.isEmpty() ? ENOENT : EINVAL);
+        return -1;
+    }
+    const int fd = ::open(parent.constData(), flags);
+    if (fd < 0) {
+        if (errorMessage)
+            *errorMessage = qt_error_string(errno);
+        return -1;
+    }
+    if (expected && FolderIdentity::ofOpenFolder(fd) != expected) {
+        ::close(fd);
+        if (errorMessage)
+            *errorMessage = QFile::decodeName(parent) + QStringLiteral(": ") + qt_error_string(ESTALE);
+        return -1;
+    }
+    name = itemName;
+    return fd;
 }
 
 } // namespace EntryPath

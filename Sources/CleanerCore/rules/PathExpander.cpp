@@ -1,5 +1,6 @@
 #include "rules/PathExpander.h"
 #include "rules/PathText.h"
+#include "text/FileNameText.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,8 @@ bool isWildcard(const QString& component)
 }
 
 // The children of `directory` whose names match `component`, in the order the directory lists them.
-// Hidden entries are listed too; with FNM_PERIOD a wildcard never matches a leading ".".
+// Hidden entries are listed too; with FNM_PERIOD a wildcard never matches a leading ".". A name that
+// does not survive the round trip through text is left out: its path text would name another item.
 void appendMatchingChildren(const QString& directory, const QByteArray& component, QList<QString>& into)
 {
     DIR* stream = ::opendir(QFile::encodeName(directory).constData());
@@ -39,8 +41,10 @@ void appendMatchingChildren(const QString& directory, const QByteArray& componen
         const char* name = entry->d_name;
         if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
             continue;
-        if (::fnmatch(component.constData(), name, FNM_PERIOD) == 0)
-            into.append(PathText::appendingComponent(directory, QFile::decodeName(name)));
+        if (::fnmatch(component.constData(), name, FNM_PERIOD) != 0)
+            continue;
+        if (const std::optional<QString> text = FileNameText::decoded(name))
+            into.append(PathText::appendingComponent(directory, *text));
     }
     ::closedir(stream);
 }

@@ -15,7 +15,8 @@ namespace PathExpander {
 QString resolve(const QString& pattern);
 
 // The absolute paths of existing items the pattern names, in directory listing order nested by
-// parent; nothing sorted or de-duplicated. Symbolic links count when their target exists.
+// parent; nothing sorted or de-duplicated. Symbolic links count when their target exists. Names that
+// are not valid UTF-8 (their text would name another item or none) are never matched.
 QList<QString> expand(const QString& pattern);
 
 // The paths whose item itself (a link is not followed) belongs to the user `owner`, in order; items

@@ -6,24 +6,40 @@
 #include "sessions/SessionFiles.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 
 #include <algorithm>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
-struct SizedFile
+// A session file as listed, with the folder the listing read.
+struct ListedFile
 {
     QString path;
+    FolderIdentity folder;
+};
+
+struct SizedFile
+{
+    ListedFile file;
     qint64 size = 0;
 };
 
+void appendSessionFiles(const FolderListing& listing, QList<ListedFile>& into)
+{
+    for (const QString& path : SessionFiles::sessionFiles(listing.paths))
+        into.append({path, listing.identity});
+}
+
 // The largest `limit` non-empty files, largest first (equal sizes in listing order), labelled.
-QList<ScanEntry> top(const QStringList& files, int limit)
+QList<ScanEntry> top(const QList<ListedFile>& files, int limit)
 {
     QList<SizedFile> sized;
-    for (const QString& file : files) {
-        const std::optional<qint64> size = SessionFiles::fileSize(file);
+    for (const ListedFile& file : files) {
+        const std::optional<qint64> size = SessionFiles::fileSize(file.path);
         if (size && *size >= 1)
             sized.append({file, *size});
     }
@@ -33,15 +49,16 @@ QList<ScanEntry> top(const QStringList& files, int limit)
 
     QList<ScanEntry> rows;
     rows.reserve(sized.size());
-    for (const SizedFile& file : sized) {
+    for (const SizedFile& sizedFile : sized) {
+        const QString& path = sizedFile.file.path;
         std::optional<QString> cwd;
-        if (const std::optional<QString> text =
-                ClaudeProjects::head(file.path, ClaudeProjects::headByteLimit))
+        if (const std::optional<QString> text = ClaudeProjects::head(path, ClaudeProjects::headByteLimit))
             cwd = ClaudeProjects::firstCwd(*text);
-        const QString name = file.path.mid(file.path.lastIndexOf(QLatin1Char('/')) + 1);
-        const QString label =
-            AgentSessions::sessionLabel(cwd, name, SessionFiles::modificationDate(file.path));
-        rows.append(ScanEntry{file.path, file.size, EntryLabel::literal(label)});
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+        const QString label = AgentSessions::sessionLabel(cwd, name, SessionFiles::modificationDate(path));
+        ScanEntry row{path, sizedFile.size, EntryLabel::literal(label)};
+        row.parentFolder = sizedFile.file.folder;
+        rows.append(row);
     }
     return rows;
 }
@@ -55,29 +72,48 @@ QList<ScanEntry> largestClaudeSessions(int limit)
     const std::optional<QStringList> projects = SessionFiles::children(ClaudeProjects::root());
     if (!projects)
         return {};
-    QStringList files;
+    QList<ListedFile> files;
     for (const QString& project : *projects) {
-        const std::optional<QStringList> children = SessionFiles::children(project);
-        if (!children)
-            continue;
-        for (const QString& child : *children) {
-            if (SessionFiles::isSessionFile(child))
-                files.append(child);
-        }
+        // A project folder that is a link is not entered: its logs lie elsewhere.
+        if (const std::optional<FolderListing> listing =
+                SessionFiles::list(project, SessionFiles::Links::refuse))
+            appendSessionFiles(*listing, files);
     }
     return top(files, limit);
 }
 
 QList<ScanEntry> largestCodexSessions(int limit)
 {
-    const QString root = QDir::homePath() + QLatin1String("/.codex/sessions");
-    QStringList files;
-    QDirIterator walk(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString path = walk.next();
-        if (SessionFiles::isSessionFile(path))
-            files.append(path);
+    const std::optional<FolderListing> root =
+        SessionFiles::list(QDir::homePath() + QLatin1String("/.codex/sessions"));
+    if (!root)
+        return {};
+    // Depth first, each folder's children in listing order, a folder entered where it is listed;
+    // links are never entered. The walk keeps its own stack.
+    struct Level
+    {
+        FolderListing listing;
+        qsizetype next = 0;
+    };
+    QList<ListedFile> files;
+    std::vector<Level> stack{Level{*root}};
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next >= level.listing.paths.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const QString path = level.listing.paths.at(level.next++);
+        const FolderIdentity folder = level.listing.identity;
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            if (std::optional<FolderListing> inner = SessionFiles::list(path, SessionFiles::Links::refuse))
+                stack.push_back(Level{std::move(*inner)});
+        } else if (S_ISREG(info.st_mode) && SessionFiles::isSessionFile(path)) {
+            files.append({path, folder});
+        }
     }
     return top(files, limit);
 }
@@ -97,9 +133,9 @@ QString sessionLabel(const std::optional<QString>& cwd, const QString& fileName,
     return label;
 }
 
-bool remove(const QString& path)
+bool remove(const ScanEntry& row, QString* errorMessage)
 {
-    return Cleaner::moveToTrash(path);
+    return Cleaner::remove(row, CleanMethod::trash, errorMessage);
 }
 
 } // namespace AgentSessions

@@ -14,7 +14,9 @@
 namespace AgentSessions {
 
 // At most `limit` rows, largest first (stable), of session files holding at least one byte; each has a
-// literal label made by sessionLabel.
+// literal label made by sessionLabel and records the folder listed (`parentFolder`). Session files are
+// regular files, measured without following links; links (also to folders) are never entered or
+// listed, and names that do not survive the round trip through text are left out.
 QList<ScanEntry> largestClaudeSessions(int limit);
 QList<ScanEntry> largestCodexSessions(int limit);
 
@@ -23,7 +25,9 @@ QList<ScanEntry> largestCodexSessions(int limit);
 QString sessionLabel(const std::optional<QString>& cwd, const QString& fileName,
                      const std::optional<QDateTime>& modified);
 
-// Moves one session file to the Trash; true on success.
-bool remove(const QString& path);
+// Moves the session file of one row to the Trash through the folder recorded when the row was listed
+// (see Cleaner::remove: another folder in that place is refused as ESTALE); true on success, else the
+// reason in `errorMessage` when given.
+bool remove(const ScanEntry& row, QString* errorMessage = nullptr);
 
 } // namespace AgentSessions

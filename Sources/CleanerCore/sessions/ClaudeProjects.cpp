@@ -6,6 +6,7 @@
 #include "scan/ParallelMap.h"
 #include "sessions/SessionFiles.h"
 #include "system/SafeFileRead.h"
+#include "text/FileNameText.h"
 #include "text/SaturatingMath.h"
 
 #include <QDir>
@@ -19,16 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-QStringList sessionFilesOf(const QStringList& children)
-{
-    QStringList files;
-    for (const QString& child : children) {
-        if (SessionFiles::isSessionFile(child))
-            files.append(child);
-    }
-    return files;
-}
 
 // The working directory recorded in the newest of `files`.
 std::optional<QString> newestCwd(const QStringList& files)
@@ -104,12 +95,13 @@ QString decodeReplacingInvalid(const QByteArray& data)
     return text;
 }
 
+// A project folder that is a link is not measured: its removal is refused, so it is no row.
 std::optional<ScanEntry> projectRow(const QString& folder)
 {
-    const std::optional<QStringList> children = SessionFiles::children(folder);
+    const std::optional<FolderListing> children = SessionFiles::list(folder, SessionFiles::Links::refuse);
     if (!children)
         return std::nullopt;
-    const QStringList files = sessionFilesOf(*children);
+    const QStringList files = SessionFiles::sessionFiles(children->paths);
     qint64 total = 0;
     for (const QString& file : files)
         total = saturatingAdd(total, SessionFiles::fileSize(file).value_or(0));
@@ -126,7 +118,7 @@ std::optional<QString> workspaceSeed(const QString& folder)
     const std::optional<QStringList> children = SessionFiles::children(folder);
     if (!children)
         return std::nullopt;
-    return newestCwd(sessionFilesOf(*children));
+    return newestCwd(SessionFiles::sessionFiles(*children));
 }
 
 } // namespace
@@ -140,18 +132,16 @@ QString root()
 
 QList<ScanEntry> sessionEntries()
 {
-    const std::optional<QStringList> folders = SessionFiles::children(root());
+    const std::optional<FolderListing> folders = SessionFiles::list(root());
     if (!folders)
         return {};
-    const QList<std::optional<ScanEntry>> mapped = ParallelMap::run(*folders, nullptr, projectRow);
-    // Every project sits in the folder just listed: its identity is taken once, for all of them.
-    const std::optional<FolderIdentity> parent =
-        folders->isEmpty() ? std::nullopt : FolderIdentity::ofParent(folders->first());
+    const QList<std::optional<ScanEntry>> mapped = ParallelMap::run(folders->paths, nullptr, projectRow);
+    // Every project sits in the folder just listed, whose identity the listing took.
     QList<ScanEntry> rows;
     for (const std::optional<ScanEntry>& row : mapped) {
         if (row) {
             rows.append(*row);
-            rows.last().parentFolder = parent;
+            rows.last().parentFolder = folders->identity;
         }
     }
     std::stable_sort(rows.begin(), rows.end(),
@@ -173,26 +163,34 @@ QStringList workspaceSeeds()
     return seeds;
 }
 
-bool removeSessions(const QString& folder, QString* errorMessage)
+bool removeSessions(const ScanEntry& project, QString* errorMessage)
 {
-    const QByteArray path = EntryPath::systemPath(folder);
+    QByteArray folderName;
+    const int parentFd = EntryPath::openParent(project.url, project.parentFolder, folderName, errorMessage);
+    if (parentFd < 0)
+        return false;
     // A project folder that is a link is not followed: its target lies outside the projects.
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(parentFd, folderName.constData(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int openError = errno;
+    ::close(parentFd);
     DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
     if (!listing) {
         if (errorMessage)
-            *errorMessage = qt_error_string(errno);
+            *errorMessage = qt_error_string(fd < 0 ? openError : errno);
         if (fd >= 0)
             ::close(fd);
         return false;
     }
     QList<QByteArray> names;
     while (const dirent* child = ::readdir(listing)) {
-        const QByteArray name(child->d_name);
-        if (SessionFiles::isSessionFile(QFile::decodeName(name)))
-            names.append(name);
+        // A name whose text names another item was never listed, so it is never moved.
+        const std::optional<QString> name = FileNameText::decoded(child->d_name);
+        if (name && SessionFiles::isSessionFile(*name))
+            names.append(QByteArray(child->d_name));
     }
     const int folderFd = ::dirfd(listing);
+    const QByteArray path = EntryPath::systemPath(project.url);
     bool allMoved = true;
     for (const QByteArray& name : names) {
         // Only regular files are session logs: folders, links and other items named like one stay.
@@ -213,8 +211,9 @@ bool removeSessions(const QString& folder, QString* errorMessage)
 
 std::optional<QString> head(const QString& path, qint64 bytes)
 {
-    // Only a regular file, opened without blocking: a named pipe among the logs cannot hold the scan.
-    const std::optional<QByteArray> data = SafeFileRead::head(path, bytes);
+    // Only a regular file, opened without blocking and not through a link: a named pipe among the logs
+    // cannot hold the scan.
+    const std::optional<QByteArray> data = SafeFileRead::head(path, bytes, SafeFileRead::Links::refuse);
     if (!data || data->isEmpty())
         return std::nullopt;
     return decodeReplacingInvalid(*data);

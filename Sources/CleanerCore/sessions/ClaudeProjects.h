@@ -20,25 +20,30 @@ inline constexpr qint64 headByteLimit = 262144;
 // "~/.claude/projects" with the home folder expanded.
 QString root();
 
-// One row per project folder whose session logs hold more than 0 bytes: the folder's path, the sum of
-// the logs' lengths and, when the newest log records a working directory, a literal label with it
-// ("~" for the home part). Measured in parallel; largest first, stable.
+// One row per project folder (not a link) whose session logs hold more than 0 bytes: the folder's
+// path, the sum of the logs' lengths (regular files only, links not followed: what a removal would
+// move) and, when the newest log records a working directory, a literal label with it ("~" for the
+// home part). Each row records the projects folder as listed (`parentFolder`). Measured in parallel;
+// largest first, stable.
 QList<ScanEntry> sessionEntries();
 
 // The raw working directory recorded in each project's newest log, in root listing order; duplicates
 // kept, folders without one left out.
 QStringList workspaceSeeds();
 
-// Moves every session log directly inside `folder` to the Trash: the regular files named "*.jsonl".
-// Subfolders, links and other items stay, also when named like a log, and so does the folder. A folder
+// Moves every session log directly inside the folder of a project row to the Trash: the regular files
+// named "*.jsonl". The folder is reached through the one recorded when the row was listed
+// (`parentFolder`); another folder in that place (a link, or a folder moved in) is refused as ESTALE.
+// Subfolders, links and other items stay, also when named like a log, and so does the folder; names
+// that do not survive the round trip through text are never listed and never moved. A project folder
 // that is itself a link is not followed. True when every move succeeded (also when there was nothing
-// to move); false when the folder is a link or cannot be listed, or a move failed (the other logs are
-// still moved), with the first reason in `errorMessage` when given.
-bool removeSessions(const QString& folder, QString* errorMessage = nullptr);
+// to move); false when the folder was refused or cannot be listed, or a move failed (the other logs
+// are still moved), with the first reason in `errorMessage` when given.
+bool removeSessions(const ScanEntry& project, QString* errorMessage = nullptr);
 
 // The first `bytes` bytes of a file as text, invalid UTF-8 (also a character cut at the limit)
-// replaced by U+FFFD; nothing when the file is not a regular file (a named pipe is never waited
-// for), cannot be opened or read, or is empty.
+// replaced by U+FFFD; nothing when the file is not a regular file (a link is not followed, a named
+// pipe is never waited for), cannot be opened or read, or is empty.
 std::optional<QString> head(const QString& path, qint64 bytes);
 
 // The first "cwd" value in a JSON Lines text, found by a character scan (any line, any depth): after

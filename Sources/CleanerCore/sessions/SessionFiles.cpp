@@ -1,11 +1,15 @@
 #include "sessions/SessionFiles.h"
 
+#include "text/FileNameText.h"
+
 #include <QFile>
 
 #include <limits>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,21 +35,38 @@ std::optional<timespec> modificationTime(const QString& path)
 
 namespace SessionFiles {
 
-std::optional<QStringList> children(const QString& folder)
+std::optional<FolderListing> list(const QString& folder, Links links)
 {
-    DIR* directory = ::opendir(QFile::encodeName(folder).constData());
-    if (!directory)
+    const int flags =
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | (links == Links::refuse ? O_NOFOLLOW : 0);
+    const int fd = ::open(QFile::encodeName(folder).constData(), flags);
+    if (fd < 0)
         return std::nullopt;
+    struct stat status;
+    DIR* directory = ::fstat(fd, &status) == 0 ? ::fdopendir(fd) : nullptr;
+    if (!directory) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    FolderListing listing;
+    listing.identity = FolderIdentity{quint64(status.st_dev), quint64(status.st_ino)};
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    QStringList paths;
     while (const dirent* entry = ::readdir(directory)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name == QLatin1String(".") || name == QLatin1String(".."))
+        if (qstrcmp(entry->d_name, ".") == 0 || qstrcmp(entry->d_name, "..") == 0)
             continue;
-        paths.append(prefix + name);
+        if (const std::optional<QString> name = FileNameText::decoded(entry->d_name))
+            listing.paths.append(prefix + *name);
     }
     ::closedir(directory);
-    return paths;
+    return listing;
+}
+
+std::optional<QStringList> children(const QString& folder)
+{
+    std::optional<FolderListing> listing = list(folder);
+    if (!listing)
+        return std::nullopt;
+    return std::move(listing->paths);
 }
 
 bool isSessionFile(const QString& path)
@@ -55,10 +76,24 @@ bool isSessionFile(const QString& path)
     return dot > 0 && QStringView(name).mid(dot + 1) == QLatin1String("jsonl");
 }
 
+QStringList sessionFiles(const QStringList& paths)
+{
+    QStringList files;
+    for (const QString& path : paths) {
+        if (!isSessionFile(path))
+            continue;
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode))
+            continue;
+        files.append(path);
+    }
+    return files;
+}
+
 std::optional<qint64> fileSize(const QString& path)
 {
     struct stat info;
-    if (!statOf(path, info) || S_ISDIR(info.st_mode))
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return qint64(info.st_size);
 }

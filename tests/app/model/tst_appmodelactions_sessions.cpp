@@ -291,6 +291,63 @@ private slots:
         QVERIFY(remaining.isEmpty());
         QCOMPARE(QFileInfo::exists(keep), !folderGone);
     }
+
+    // Every removal of the page goes through the folder recorded when its row was listed: swapped for
+    // a link to a folder holding a log of the same name, the removal fails and that log stays.
+    void removalsRefuseASwappedFolder_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("session row") << "session";
+        QTest::newRow("batch of session rows") << "batch";
+        QTest::newRow("project row") << "project";
+    }
+    void removalsRefuseASwappedFolder()
+    {
+        QFETCH(QString, operation);
+
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        writeSessions(home);
+        AppModel model;
+        loadAndWait(model, claudeRule);
+        if (QTest::currentTestFailed())
+            return;
+        const ScanEntry session = model.topSessions()->at(0); // s1.jsonl, in -Users-me-alpha
+        ScanEntry project;
+        for (const ScanEntry& row : ClaudeProjects::sessionEntries()) {
+            if (row.url.endsWith(QStringLiteral("/-Users-me-alpha")))
+                project = row;
+        }
+        QVERIFY(!project.url.isEmpty());
+
+        // The folder the removal would reach through, and a folder of data named to stand in for it.
+        const bool isProject = operation == QLatin1String("project");
+        const QString swapped = isProject ? QFileInfo(project.url).path() : QFileInfo(session.url).path();
+        const QString data = home.filePath(QStringLiteral("data"));
+        const QString lookalike = isProject ? data + QStringLiteral("/-Users-me-alpha/s1.jsonl")
+                                            : data + QStringLiteral("/s1.jsonl");
+        TestSupport::writeFile(lookalike, "precious\n");
+        QVERIFY(QDir().rename(swapped, home.filePath(QStringLiteral("moved"))));
+        QVERIFY(QFile::link(data, swapped));
+
+        if (operation == QLatin1String("session"))
+            model.deleteSessionFile(session, claudeRule);
+        else if (operation == QLatin1String("batch"))
+            model.deleteSessionFiles({session}, claudeRule);
+        else
+            model.deleteClaudeSessions(project);
+        QTRY_VERIFY_WITH_TIMEOUT(model.lastSummary(), 30000);
+        const ActionSummary expected =
+            operation == QLatin1String("batch") ? ActionSummary::cleaned(0, true, 1)
+            : isProject ? ActionSummary::claudeSessionsDeleteFailed(displayName(project))
+                        : ActionSummary::claudeSessionsDeleteFailed(displayName(session));
+        QCOMPARE(*model.lastSummary(), expected);
+        QFile kept(lookalike);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("precious\n"));
+        QVERIFY(QDir(home.filePath(QStringLiteral(".local/share/Trash/files"))).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(model.result(claudeRule), 30000);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAppModelActionsSessions)

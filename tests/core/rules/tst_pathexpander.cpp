@@ -1,6 +1,9 @@
+#include "RawNames.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
+#include "clean/Cleaner.h"
 #include "rules/PathExpander.h"
+#include "scan/CacheScanner.h"
 
 #include <QDirIterator>
 #include <QtTest>
@@ -237,6 +240,64 @@ private slots:
         QFile::setPermissions(home.filePath(QStringLiteral("tree/locked")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(found, QStringList{"tree/open/b"});
+    }
+
+    // A name that is not UTF-8 ("pkg" and the byte 0xFF) decodes to the text of another name ("pkg"
+    // and U+FFFD). Such a name is never matched, so that the item really named by the text is listed
+    // once and a clean of it removes that item alone. Items are given relative to the home folder,
+    // "<bad>" standing for the byte 0xFF and "<fffd>" for U+FFFD.
+    void namesThatAreNotText_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("listed");
+
+        QTest::newRow("the entry's own name")
+            << "~/cache/pkg*" << QStringList{"cache/pkg<bad>", "cache/pkg<fffd>"}
+            << QStringList{"cache/pkg<fffd>"};
+        QTest::newRow("a folder above the entry")
+            << "~/cache/*/data" << QStringList{"cache/v<bad>/data", "cache/v<fffd>/data"}
+            << QStringList{"cache/v<fffd>/data"};
+        QTest::newRow("one wildcard character")
+            << "~/cache/pkg?" << QStringList{"cache/pkg<bad>", "cache/pkg<fffd>"}
+            << QStringList{"cache/pkg<fffd>"};
+        QTest::newRow("only the name that is not text")
+            << "~/cache/*" << QStringList{"cache/pkg<bad>"} << QStringList{};
+    }
+    void namesThatAreNotText()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, listed);
+        TestSupport::TemporaryHome home;
+        const auto text = [&home](QString relative) {
+            return home.filePath(relative.replace(QStringLiteral("<fffd>"), QString(QChar(0xFFFD))));
+        };
+        const auto raw = [&text](const QString& relative) {
+            return RawNames::bytes(text(relative)).replace("<bad>", RawNames::invalid);
+        };
+        for (const QString& item : items)
+            QVERIFY(RawNames::writeFile(raw(item) + "/keep", item.toUtf8()));
+
+        const CleanRule rule(QStringLiteral("test.names"), QStringLiteral("测试"), CleanRule::Category::tool,
+                             {pattern}, SafetyLevel::safe, QString());
+        const RuleScanResult result = CacheScanner::scanRule(rule);
+        QStringList found;
+        for (const ScanEntry& entry : result.entries)
+            found.append(entry.url);
+        QStringList expected;
+        for (const QString& item : listed)
+            expected.append(text(item));
+        QCOMPARE(found, expected);
+
+        const CleanResult cleaned = Cleaner::clean(result.entries, CleanMethod::delete_);
+        QCOMPARE(cleaned.failures.size(), 0);
+        for (const QString& item : items) {
+            const bool removed = listed.contains(item);
+            QVERIFY2(RawNames::exists(raw(item)) != removed, qPrintable(item));
+            if (!removed)
+                QCOMPARE(RawNames::read(raw(item) + "/keep"), item.toUtf8());
+        }
     }
 };
 

@@ -2,11 +2,13 @@
 #include "sessions/AgentSessions.h"
 #include "sessions/SessionFiles.h"
 
+#include "RawNames.h"
 #include "TestSupport.h"
 
 #include <QTimeZone>
 #include <QtTest>
 
+#include <cerrno>
 #include <optional>
 #include <sys/time.h>
 
@@ -182,10 +184,160 @@ private slots:
     {
         const QString file = claude(QStringLiteral("p/s.jsonl"));
         writeFile(file, "{}\n");
-        QVERIFY(AgentSessions::remove(file));
+        const QList<ScanEntry> rows = AgentSessions::largestClaudeSessions(10);
+        QCOMPARE(urls(rows), QStringList{file});
+        QVERIFY(AgentSessions::remove(rows.first()));
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY(QFileInfo::exists(m_home->filePath(QStringLiteral(".local/share/Trash/files/s.jsonl"))));
-        QVERIFY(!AgentSessions::remove(file));
+        QVERIFY(!AgentSessions::remove(rows.first()));
+    }
+
+    // A session row is removed through the folder recorded when it was listed: when another folder
+    // has taken that folder's place (a link to a folder holding a log of the same name, or a folder
+    // moved in), the removal is refused as stale and that log stays.
+    void removeThroughTheListedFolder_data()
+    {
+        QTest::addColumn<QString>("agent");
+        QTest::addColumn<QString>("log"); // below the agent's root
+        QTest::addColumn<QString>("swap");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("Claude Code, unchanged") << "claude"
+                                                << "-p/s.jsonl"
+                                                << "none" << true;
+        QTest::newRow("Claude Code, project swapped for a link") << "claude"
+                                                                 << "-p/s.jsonl"
+                                                                 << "link" << false;
+        QTest::newRow("Claude Code, another project moved in") << "claude"
+                                                               << "-p/s.jsonl"
+                                                               << "folder" << false;
+        QTest::newRow("Codex, unchanged") << "codex"
+                                          << "2024/05/s.jsonl"
+                                          << "none" << true;
+        QTest::newRow("Codex, day folder swapped for a link") << "codex"
+                                                              << "2024/05/s.jsonl"
+                                                              << "link" << false;
+        QTest::newRow("Codex, another folder moved in") << "codex"
+                                                        << "2024/05/s.jsonl"
+                                                        << "folder" << false;
+    }
+    void removeThroughTheListedFolder()
+    {
+        QFETCH(QString, agent);
+        QFETCH(QString, log);
+        QFETCH(QString, swap);
+        QFETCH(bool, moved);
+        const bool isClaude = agent == QLatin1String("claude");
+        const QString file = isClaude ? claude(log) : codex(log);
+        writeFile(file, logOf(QStringLiteral("/w"), 100));
+        const QList<ScanEntry> rows =
+            isClaude ? AgentSessions::largestClaudeSessions(10) : AgentSessions::largestCodexSessions(10);
+        QCOMPARE(urls(rows), QStringList{file});
+
+        const QString folder = QFileInfo(file).path();
+        const QString notes = m_home->filePath(QStringLiteral("notes"));
+        writeFile(notes + QStringLiteral("/s.jsonl"), "precious\n");
+        if (swap != QLatin1String("none")) {
+            QVERIFY(QDir().rename(folder, m_home->filePath(QStringLiteral("moved"))));
+            if (swap == QLatin1String("link"))
+                QVERIFY(QFile::link(notes, folder));
+            else
+                QVERIFY(QDir().rename(notes, folder));
+        }
+
+        QString message;
+        QCOMPARE(AgentSessions::remove(rows.first(), &message), moved);
+        const QDir trash(m_home->filePath(QStringLiteral(".local/share/Trash/files")));
+        const QStringList inTrash = trash.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (moved) {
+            QCOMPARE(inTrash, QStringList{"s.jsonl"});
+            return;
+        }
+        QCOMPARE(message, folder + QStringLiteral(": ") + qt_error_string(ESTALE));
+        QVERIFY(inTrash.isEmpty());
+        QCOMPARE(RawNames::read(RawNames::bytes(folder + QStringLiteral("/s.jsonl"))),
+                 QByteArray("precious\n"));
+        QVERIFY(QFileInfo::exists(m_home->filePath(QStringLiteral("moved/s.jsonl"))));
+    }
+
+    // The largest-session lists hold what a removal would move: regular logs, measured without
+    // following links. A link named like a log is no row, whatever it points to.
+    void linksAreNoSessions_data()
+    {
+        QTest::addColumn<QString>("agent");
+        QTest::addColumn<QString>("target"); // relative to "elsewhere", or absolute
+        QTest::newRow("Claude Code, 10 GiB sparse file") << "claude"
+                                                         << "sparse";
+        QTest::newRow("Claude Code, endless device") << "claude"
+                                                     << "/dev/urandom";
+        QTest::newRow("Claude Code, log elsewhere") << "claude"
+                                                    << "log.jsonl";
+        QTest::newRow("Codex, 10 GiB sparse file") << "codex"
+                                                   << "sparse";
+        QTest::newRow("Codex, log elsewhere") << "codex"
+                                              << "log.jsonl";
+        QTest::newRow("Codex, folder of logs elsewhere") << "codex"
+                                                         << "folder";
+    }
+    void linksAreNoSessions()
+    {
+        QFETCH(QString, agent);
+        QFETCH(QString, target);
+        const QString elsewhere = m_home->filePath(QStringLiteral("elsewhere"));
+        writeFile(elsewhere + QStringLiteral("/log.jsonl"), QByteArray(5000, 'l'));
+        writeFile(elsewhere + QStringLiteral("/folder/inner.jsonl"), QByteArray(7000, 'f'));
+        QFile sparse(elsewhere + QStringLiteral("/sparse"));
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        QVERIFY(sparse.resize(qint64(10) << 30));
+        sparse.close();
+        if (!target.startsWith(QLatin1Char('/')))
+            target = elsewhere + QLatin1Char('/') + target;
+
+        const bool isClaude = agent == QLatin1String("claude");
+        const QString real =
+            isClaude ? claude(QStringLiteral("-p/real.jsonl")) : codex(QStringLiteral("2024/real.jsonl"));
+        writeFile(real, QByteArray(100, 'r'));
+        QVERIFY(QFile::link(target, QFileInfo(real).path() + QStringLiteral("/big.jsonl")));
+
+        const QList<ScanEntry> rows =
+            isClaude ? AgentSessions::largestClaudeSessions(10) : AgentSessions::largestCodexSessions(10);
+        QCOMPARE(urls(rows), QStringList{real});
+        QCOMPARE(rows.first().size, 100);
+    }
+
+    // Names that are not UTF-8 ("<bad>" is the byte 0xFF) decode to the text of another name ("<fffd>",
+    // U+FFFD): only names that survive the round trip are listed, and removing the row moves the log it
+    // names, never the lookalike.
+    void namesThatAreNotText_data()
+    {
+        QTest::addColumn<QString>("agent");
+        QTest::addColumn<QStringList>("logs"); // below the agent's root; the "<fffd>" one is listed
+        QTest::newRow("Claude Code log") << "claude" << QStringList{"-p/s<bad>.jsonl", "-p/s<fffd>.jsonl"};
+        QTest::newRow("Claude Code project")
+            << "claude" << QStringList{"-p<bad>/s.jsonl", "-p<fffd>/s.jsonl"};
+        QTest::newRow("Codex log") << "codex" << QStringList{"2024/s<bad>.jsonl", "2024/s<fffd>.jsonl"};
+        QTest::newRow("Codex folder") << "codex" << QStringList{"2024<bad>/s.jsonl", "2024<fffd>/s.jsonl"};
+    }
+    void namesThatAreNotText()
+    {
+        QFETCH(QString, agent);
+        QFETCH(QStringList, logs);
+        const bool isClaude = agent == QLatin1String("claude");
+        const auto text = [&](QString relative) {
+            relative.replace(QStringLiteral("<fffd>"), QString(QChar(0xFFFD)));
+            return isClaude ? claude(relative) : codex(relative);
+        };
+        const auto raw = [&text](const QString& relative) {
+            return RawNames::bytes(text(relative)).replace("<bad>", RawNames::invalid);
+        };
+        for (const QString& log : logs)
+            QVERIFY(RawNames::writeFile(raw(log), log.toUtf8().leftJustified(100, ' ')));
+
+        const QList<ScanEntry> rows =
+            isClaude ? AgentSessions::largestClaudeSessions(10) : AgentSessions::largestCodexSessions(10);
+        QCOMPARE(urls(rows), QStringList{text(logs.last())});
+        QVERIFY(AgentSessions::remove(rows.first()));
+        QVERIFY(!RawNames::exists(raw(logs.last())));
+        QCOMPARE(RawNames::read(raw(logs.first())), logs.first().toUtf8().leftJustified(100, ' '));
     }
 };
 

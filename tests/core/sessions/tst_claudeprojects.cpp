@@ -4,6 +4,7 @@
 #include "sessions/SessionFiles.h"
 
 #include "BlockingReads.h"
+#include "RawNames.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -26,6 +27,30 @@ void setModified(const QString& path, qint64 secondsSinceEpoch)
 QByteArray cwdLine(const QString& cwd)
 {
     return "{\"type\":\"user\",\"cwd\":\"" + cwd.toUtf8() + "\",\"message\":\"hi\"}\n";
+}
+
+// A project row for `folder` as a listing of its parent now would record it.
+ScanEntry rowFor(const QString& folder)
+{
+    ScanEntry row{folder, 0, std::nullopt};
+    row.parentFolder = FolderIdentity::ofParent(folder);
+    return row;
+}
+
+// The one row of `rows` for `folder`; an empty row when there is none.
+ScanEntry rowOf(const QList<ScanEntry>& rows, const QString& folder)
+{
+    for (const ScanEntry& row : rows) {
+        if (row.url == folder)
+            return row;
+    }
+    return {};
+}
+
+QStringList trashed(const TemporaryHome& home)
+{
+    return QDir(home.filePath(QStringLiteral(".local/share/Trash/files")))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -352,7 +377,7 @@ private slots:
         writeFile(folder + QStringLiteral("/sub/three.jsonl"), "{}\n");
         writeFile(folder + QStringLiteral("/notes.txt"), "keep");
 
-        QVERIFY(ClaudeProjects::removeSessions(folder));
+        QVERIFY(ClaudeProjects::removeSessions(rowFor(folder)));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/one.jsonl")));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/two.jsonl")));
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/sub/three.jsonl")));
@@ -362,9 +387,9 @@ private slots:
         QVERIFY(QFileInfo::exists(trash + QStringLiteral("/two.jsonl")));
 
         // Nothing left to move is a success; a folder that cannot be listed is not.
-        QVERIFY(ClaudeProjects::removeSessions(folder));
-        QVERIFY(!ClaudeProjects::removeSessions(project(QStringLiteral("missing"))));
-        QVERIFY(!ClaudeProjects::removeSessions(folder + QStringLiteral("/notes.txt")));
+        QVERIFY(ClaudeProjects::removeSessions(rowFor(folder)));
+        QVERIFY(!ClaudeProjects::removeSessions(rowFor(project(QStringLiteral("missing")))));
+        QVERIFY(!ClaudeProjects::removeSessions(rowFor(folder + QStringLiteral("/notes.txt"))));
     }
 
     void removeSessionsGoesOnAfterAFailure()
@@ -378,7 +403,7 @@ private slots:
         writeFile(folder + QStringLiteral("/z.jsonl"), "{}\n");
 
         QString message;
-        QVERIFY(!ClaudeProjects::removeSessions(folder, &message));
+        QVERIFY(!ClaudeProjects::removeSessions(rowFor(folder), &message));
         QCOMPARE(message, qt_error_string(ENAMETOOLONG));
         QVERIFY(QFileInfo::exists(unmovable));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/a.jsonl")));
@@ -429,7 +454,7 @@ private slots:
             QVERIFY(BlockingReads::makeFifo(folder + QStringLiteral("/p.jsonl")));
 
         QString message;
-        QCOMPARE(ClaudeProjects::removeSessions(folder, &message), allMoved);
+        QCOMPARE(ClaudeProjects::removeSessions(rowFor(folder), &message), allMoved);
         QCOMPARE(message.isEmpty(), allMoved);
         for (const QString& relative : staying) {
             const QFileInfo item(m_home->filePath(relative));
@@ -438,6 +463,137 @@ private slots:
         const QDir trash(m_home->filePath(QStringLiteral(".local/share/Trash/files")));
         QCOMPARE(trash.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  trashed);
+    }
+
+    // Removing a project's logs goes through the projects folder recorded when the row was listed: when
+    // another folder has taken its place (a link to a folder holding a project of the same name, or a
+    // folder moved in), the removal is refused as stale and nothing of either folder moves.
+    void removeSessionsThroughTheListedFolder_data()
+    {
+        QTest::addColumn<QString>("swap");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("unchanged") << "none" << true;
+        QTest::newRow("projects folder swapped for a link") << "link" << false;
+        QTest::newRow("another folder moved in") << "folder" << false;
+    }
+    void removeSessionsThroughTheListedFolder()
+    {
+        QFETCH(QString, swap);
+        QFETCH(bool, moved);
+        const QString folder = project(QStringLiteral("-p"));
+        writeFile(folder + QStringLiteral("/corpus.jsonl"), cwdLine(QStringLiteral("/w")));
+        const ScanEntry row = rowOf(ClaudeProjects::sessionEntries(), folder);
+        QVERIFY(row.parentFolder);
+
+        const QString data = m_home->filePath(QStringLiteral("data"));
+        writeFile(data + QStringLiteral("/-p/corpus.jsonl"), "precious\n");
+        if (swap != QLatin1String("none")) {
+            QVERIFY(QDir().rename(ClaudeProjects::root(), m_home->filePath(QStringLiteral("moved"))));
+            if (swap == QLatin1String("link"))
+                QVERIFY(QFile::link(data, ClaudeProjects::root()));
+            else
+                QVERIFY(QDir().rename(data, ClaudeProjects::root()));
+        }
+
+        QString message;
+        QCOMPARE(ClaudeProjects::removeSessions(row, &message), moved);
+        if (moved) {
+            QCOMPARE(trashed(*m_home), QStringList{"corpus.jsonl"});
+            return;
+        }
+        QCOMPARE(message, ClaudeProjects::root() + QStringLiteral(": ") + qt_error_string(ESTALE));
+        QVERIFY(trashed(*m_home).isEmpty());
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/corpus.jsonl")));
+        QVERIFY(QFileInfo::exists(m_home->filePath(QStringLiteral("moved/-p/corpus.jsonl"))));
+    }
+
+    // A project's total counts what a removal would move: its regular logs. A link named like a log
+    // counts nothing, whatever it points to (a large sparse file, a device that never ends, a log or
+    // a folder elsewhere), and a project folder that is itself a link is no row.
+    void projectTotalsFollowNoLink_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<qint64>("total"); // -1: no row
+        QTest::newRow("link to a 10 GiB sparse file") << "big.jsonl -> sparse" << qint64(100);
+        QTest::newRow("link to an endless device") << "rand.jsonl -> /dev/urandom" << qint64(100);
+        QTest::newRow("link to a log elsewhere") << "other.jsonl -> log" << qint64(100);
+        QTest::newRow("link to a folder") << "dir.jsonl -> folder" << qint64(100);
+        QTest::newRow("project folder is a link") << "project -> folder" << qint64(-1);
+    }
+    void projectTotalsFollowNoLink()
+    {
+        QFETCH(QString, link);
+        QFETCH(qint64, total);
+        const QString elsewhere = m_home->filePath(QStringLiteral("elsewhere"));
+        writeFile(elsewhere + QStringLiteral("/log.jsonl"), QByteArray(5000, 'l'));
+        writeFile(elsewhere + QStringLiteral("/folder/inner.jsonl"), QByteArray(7000, 'f'));
+        QFile sparse(elsewhere + QStringLiteral("/sparse"));
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        QVERIFY(sparse.resize(qint64(10) << 30));
+        sparse.close();
+
+        const QString name = link.section(QStringLiteral(" -> "), 0, 0);
+        QString target = link.section(QStringLiteral(" -> "), 1);
+        if (!target.startsWith(QLatin1Char('/')))
+            target = elsewhere + QLatin1Char('/') + target;
+        const QString folder = project(QStringLiteral("-p"));
+        if (name == QLatin1String("project")) {
+            QVERIFY(QDir().mkpath(ClaudeProjects::root()));
+            QVERIFY(QFile::link(target, folder));
+        } else {
+            writeFile(folder + QStringLiteral("/real.jsonl"), QByteArray(100, 'r'));
+            QVERIFY(QFile::link(target, folder + QLatin1Char('/') + name));
+        }
+
+        const QList<ScanEntry> rows = ClaudeProjects::sessionEntries();
+        if (total < 0) {
+            QVERIFY(rows.isEmpty());
+            return;
+        }
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().url, folder);
+        QCOMPARE(rows.first().size, total);
+    }
+
+    // Names that are not UTF-8 decode to the text of another name ("<bad>" is the byte 0xFF, "<fffd>"
+    // U+FFFD). Only names that survive the round trip are listed, and a removal moves the items its
+    // row names and never their lookalikes.
+    void namesThatAreNotText_data()
+    {
+        QTest::addColumn<QStringList>("logs"); // relative to the projects folder
+        QTest::addColumn<QString>("listed");   // the project listed
+        QTest::addColumn<QStringList>("moved");
+        QTest::newRow("project folders") << QStringList{"-p<bad>/s.jsonl", "-p<fffd>/s.jsonl"} << "-p<fffd>"
+                                         << QStringList{"-p<fffd>/s.jsonl"};
+        QTest::newRow("logs of one project")
+            << QStringList{"-p/s<bad>.jsonl", "-p/s<fffd>.jsonl"} << "-p" << QStringList{"-p/s<fffd>.jsonl"};
+    }
+    void namesThatAreNotText()
+    {
+        QFETCH(QStringList, logs);
+        QFETCH(QString, listed);
+        QFETCH(QStringList, moved);
+        const auto text = [this](QString relative) {
+            return project(relative.replace(QStringLiteral("<fffd>"), QString(QChar(0xFFFD))));
+        };
+        const auto raw = [&text](const QString& relative) {
+            return RawNames::bytes(text(relative)).replace("<bad>", RawNames::invalid);
+        };
+        for (const QString& log : logs)
+            QVERIFY(RawNames::writeFile(raw(log), log.toUtf8().leftJustified(100, ' ')));
+
+        const QList<ScanEntry> rows = ClaudeProjects::sessionEntries();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().url, text(listed));
+        QCOMPARE(rows.first().size, qint64(100 * moved.size()));
+        QVERIFY(ClaudeProjects::removeSessions(rows.first()));
+        for (const QString& log : logs) {
+            if (moved.contains(log))
+                QVERIFY2(!RawNames::exists(raw(log)), qPrintable(log));
+            else
+                QCOMPARE(RawNames::read(raw(log)), log.toUtf8().leftJustified(100, ' '));
+        }
+        QCOMPARE(trashed(*m_home).size(), moved.size());
     }
 };
 
