@@ -64,7 +64,9 @@ void AppcastUpdateController::start(bool userInitiated)
     // A feed that is not safe to fetch (a local file, a named pipe, plain http elsewhere) is never
     // asked for.
     if (!Appcast::isAcceptedUrl(feed)) {
-        setStatus(userInitiated ? QStringLiteral("failed") : QStringLiteral("idle"));
+        // A background check fails quietly.
+        if (userInitiated)
+            setStatus(QStringLiteral("failed"));
         return;
     }
     setChecking(true);

@@ -57,9 +57,7 @@ QString probedFilePath()
 bool isUsable(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::lstat(native.constData(), &info) != 0)
         return errno == ENOENT;
     if (::stat(native.constData(), &info) != 0)

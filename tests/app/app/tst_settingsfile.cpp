@@ -44,9 +44,7 @@ QByteArray contents(const QString& path)
 
 NodeIdentity identity(const QString& path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
     return {info.st_dev, info.st_ino, info.st_mode, S_ISREG(info.st_mode) ? info.st_size : 0};
