@@ -1,5 +1,6 @@
 #include "app/Appcast.h"
 
+#include <QHostAddress>
 #include <QStringList>
 #include <QXmlStreamReader>
 
@@ -102,4 +103,24 @@ std::optional<AppcastItem> Appcast::newest(const QList<AppcastItem>& items)
             best = item;
     }
     return best;
+}
+
+bool Appcast::isAcceptedUrl(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    // QUrl keeps schemes and host names in lower case.
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    if (url.scheme() != QLatin1String("http"))
+        return false;
+    const QString host = url.host();
+    if (host == QLatin1String("localhost"))
+        return true;
+    QHostAddress address;
+    if (!address.setAddress(host))
+        return false;
+    if (address.protocol() == QAbstractSocket::IPv4Protocol)
+        return (address.toIPv4Address() >> 24) == 127;
+    return address == QHostAddress(QHostAddress::LocalHostIPv6);
 }

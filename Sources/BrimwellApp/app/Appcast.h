@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -23,5 +24,11 @@ int compareVersions(const QString& left, const QString& right);
 
 // The release with the highest version, absent for an empty list.
 std::optional<AppcastItem> newest(const QList<AppcastItem>& items);
+
+// Whether the updater may fetch `url` (the feed, a redirect) or hand it to the desktop (a release
+// link): https with a host, or plain http to the loopback address only (127.0.0.0/8, ::1 or
+// "localhost"), as browsers trust it. Every other address and scheme (file, smb, data, custom
+// schemes) is refused.
+bool isAcceptedUrl(const QUrl& url);
 
 } // namespace Appcast

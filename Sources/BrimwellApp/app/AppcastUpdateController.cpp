@@ -4,8 +4,11 @@
 #include "text/Localization.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <utility>
 
 namespace {
 
@@ -56,20 +59,50 @@ void AppcastUpdateController::start(bool userInitiated)
         return;
     m_userInitiated = userInitiated;
     m_latest = AppcastItem();
+    m_body.clear();
+    const QUrl feed = feedUrl();
+    // A feed that is not safe to fetch (a local file, a named pipe, plain http elsewhere) is never
+    // asked for.
+    if (!Appcast::isAcceptedUrl(feed)) {
+        // A background check fails quietly.
+        if (userInitiated)
+            setStatus(QStringLiteral("failed"));
+        return;
+    }
     setChecking(true);
     if (userInitiated)
         setStatus(QStringLiteral("checking"));
 
-    QNetworkRequest request(feedUrl());
+    QNetworkRequest request(feed);
     request.setTransferTimeout(transferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     m_reply = m_network.get(request);
     QNetworkReply* reply = m_reply;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > maximumFeedBytes)
+    // Qt buffers no more than the cap; what arrives is taken at once and the transfer given up past it.
+    reply->setReadBufferSize(maximumFeedBytes);
+    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
+        if (Appcast::isAcceptedUrl(target))
+            emit reply->redirectAllowed();
+        else
             reply->abort();
     });
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maximumFeedBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { readAvailable(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+}
+
+void AppcastUpdateController::readAvailable(QNetworkReply* reply)
+{
+    if (reply != m_reply)
+        return;
+    m_body += reply->read(maximumFeedBytes + 1 - m_body.size());
+    if (m_body.size() > maximumFeedBytes)
+        reply->abort();
 }
 
 void AppcastUpdateController::finished(QNetworkReply* reply)
@@ -77,19 +110,26 @@ void AppcastUpdateController::finished(QNetworkReply* reply)
     reply->deleteLater();
     if (reply != m_reply)
         return;
+    if (reply->error() == QNetworkReply::NoError)
+        readAvailable(reply);
     m_reply = nullptr;
+    const QByteArray body = std::exchange(m_body, QByteArray());
 
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     std::optional<QList<AppcastItem>> items;
-    if (reply->error() == QNetworkReply::NoError && (httpStatus == 0 || httpStatus / 100 == 2))
-        items = Appcast::parse(reply->readAll());
+    if (reply->error() == QNetworkReply::NoError && (httpStatus == 0 || httpStatus / 100 == 2) &&
+        body.size() <= maximumFeedBytes)
+        items = Appcast::parse(body);
 
     QString result = QStringLiteral("failed");
     if (items) {
         const std::optional<AppcastItem> newest = Appcast::newest(*items);
         if (newest && Appcast::compareVersions(newest->version, m_currentVersion) > 0) {
-            m_latest = *newest;
-            result = QStringLiteral("updateAvailable");
+            // A release is offered only with a link that is safe to hand to the desktop.
+            if (Appcast::isAcceptedUrl(newest->downloadUrl)) {
+                m_latest = *newest;
+                result = QStringLiteral("updateAvailable");
+            }
         } else {
             result = QStringLiteral("upToDate");
         }
@@ -111,6 +151,13 @@ void AppcastUpdateController::dismiss()
         setChecking(false);
     }
     setStatus(QStringLiteral("idle"));
+}
+
+void AppcastUpdateController::openDownload()
+{
+    if (m_status == QLatin1String("updateAvailable") && Appcast::isAcceptedUrl(m_latest.downloadUrl))
+        QDesktopServices::openUrl(m_latest.downloadUrl);
+    dismiss();
 }
 
 void AppcastUpdateController::setStatus(const QString& status)

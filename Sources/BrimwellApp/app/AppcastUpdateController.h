@@ -3,6 +3,7 @@
 #include "app/AppcastItem.h"
 #include "app/UpdateController.h"
 
+#include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QString>
@@ -13,8 +14,10 @@ class QNetworkReply;
 // The application's own update component: reads the feed address ("SUFeedURL") and the
 // automatic-check switch ("SUEnableAutomaticChecks", off when absent) from the application's
 // settings, fetches the appcast feed and compares its newest release with the running version.
-// Without a feed address it cannot check. The result is shown by the window's update dialog, which
-// reads `status` and the release fields.
+// Without a feed address it cannot check. Only addresses that `Appcast::isAcceptedUrl` accepts are
+// fetched (the feed and every redirect) or offered (the newer release's link); any other ends the
+// check as failed. The feed is read as it arrives and given up past 4 MiB. The result is shown by the
+// window's update dialog, which reads `status` and the release fields.
 class AppcastUpdateController : public UpdateController
 {
     Q_OBJECT
@@ -44,6 +47,8 @@ public:
 
     // Closes the shown result, or stops a check in progress.
     Q_INVOKABLE void dismiss();
+    // Hands the newer release's link to the desktop (only while one is offered), then closes.
+    Q_INVOKABLE void openDownload();
 
 signals:
     void statusChanged();
@@ -51,6 +56,7 @@ signals:
 private:
     void start(bool userInitiated);
     void finished(QNetworkReply* reply);
+    void readAvailable(QNetworkReply* reply);
     void setStatus(const QString& status);
     void setChecking(bool checking);
 
@@ -59,6 +65,8 @@ private:
     QString m_currentVersion;
     QString m_status = QStringLiteral("idle");
     AppcastItem m_latest;
+    // What the reply in flight has delivered so far.
+    QByteArray m_body;
     bool m_checking = false;
     bool m_userInitiated = false;
 };

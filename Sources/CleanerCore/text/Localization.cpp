@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr const char* settingsOrganization = "Brimwell";
-constexpr const char* settingsApplication = "Brimwell";
-
 // The choice and the system's languages: written under the lock, read without it once known.
 struct LanguageStorage
 {
@@ -145,11 +142,9 @@ QString lookupCounted(const StringBundle& bundle, const QString& key, int n)
 
 namespace Localization {
 
-std::unique_ptr<QSettings> userDefaults()
+std::unique_ptr<UserDefaults> userDefaults()
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QLatin1String(settingsOrganization),
-                                       QLatin1String(settingsApplication));
+    return std::make_unique<UserDefaults>();
 }
 
 AppLanguage languageFromStoredValue(const QVariant& value)

@@ -2,8 +2,8 @@
 
 #include "text/AppLanguage.h"
 #include "text/StringBundle.h"
+#include "text/UserDefaults.h"
 
-#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -22,8 +22,9 @@ namespace Localization {
 // The settings key of the language choice.
 inline constexpr const char* languageSettingKey = "BrimwellLanguage";
 
-// The application's user settings (native defaults on macOS, an INI file on Linux).
-std::unique_ptr<QSettings> userDefaults();
+// The application's user settings (native defaults on macOS, an INI file on Linux; in memory while
+// the settings file is something else than a regular file, see `UserDefaults`).
+std::unique_ptr<UserDefaults> userDefaults();
 
 // The chosen language. Read under the lock; the first access reads the user setting.
 AppLanguage language();

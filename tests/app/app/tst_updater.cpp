@@ -1,64 +1,29 @@
+#include "BlockingReads.h"
+#include "FeedServer.h"
 #include "TestSupport.h"
 #include "app/Appcast.h"
 #include "app/AppcastUpdateController.h"
 #include "app/Updater.h"
 #include "text/Localization.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QDesktopServices>
+#include <QNetworkInterface>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
 
-// Serves one fixed HTTP answer to every request on a loopback port.
-class FeedServer : public QObject
-{
-public:
-    FeedServer(int status, const QByteArray& body) : m_status(status), m_body(body)
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    m_request += socket->readAll();
-                    if (!m_request.contains("\r\n\r\n"))
-                        return;
-                    ++m_requests;
-                    m_request.clear();
-                    socket->write("HTTP/1.1 " + QByteArray::number(m_status) +
-                                  " X\r\nContent-Type: application/xml\r\n" +
-                                  "Content-Length: " + QByteArray::number(m_body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + m_body);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
+using TestSupport::FeedServer;
 
-    QString url() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/appcast.xml").arg(m_server.serverPort());
-    }
-    int requests() const { return m_requests; }
-
-private:
-    QTcpServer m_server;
-    int m_status;
-    QByteArray m_body;
-    QByteArray m_request;
-    int m_requests = 0;
-};
-
-QByteArray feed(const QList<QByteArray>& versions)
+// An appcast of one release per version; `link` (with "%1" for the version) is each release's link.
+QByteArray feed(const QList<QByteArray>& versions,
+                const QByteArray& link = "https://example.com/Brimwell-%1.zip")
 {
     QByteArray items;
     for (const QByteArray& version : versions)
-        items += "<item><title>Brimwell " + version +
-                 "</title><enclosure url=\"https://example.com/Brimwell-" + version +
-                 ".zip\" sparkle:version=\"" + version +
+        items += "<item><title>Brimwell " + version + "</title><enclosure url=\"" +
+                 QByteArray(link).replace("%1", version) + "\" sparkle:version=\"" + version +
                  "\" length=\"1\" type=\"application/octet-stream\"/></item>";
     return "<?xml version=\"1.0\"?><rss version=\"2.0\" "
            "xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\">"
@@ -199,6 +164,192 @@ private slots:
         QVERIFY(!updater.canCheckForUpdates());
         QTRY_VERIFY_WITH_TIMEOUT(updater.canCheckForUpdates(), 20000);
         QCOMPARE(server.requests(), requests + 1);
+    }
+
+    void releaseLinkMustBeSafe_data()
+    {
+        QTest::addColumn<QByteArray>("link");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("https") << QByteArray("https://example.com/Brimwell-%1.zip") << "updateAvailable";
+        QTest::newRow("http to the loopback address")
+            << QByteArray("http://127.0.0.1:8/Brimwell-%1.zip") << "updateAvailable";
+        QTest::newRow("http elsewhere") << QByteArray("http://example.com/Brimwell-%1.zip") << "failed";
+        QTest::newRow("a local program") << QByteArray("file:///bin/sh") << "failed";
+        QTest::newRow("a network share") << QByteArray("smb://server/share/Brimwell-%1.zip") << "failed";
+        QTest::newRow("a custom scheme") << QByteArray("brimwell-helper://install?v=%1") << "failed";
+    }
+
+    // A newer release whose link is not safe to open ends the check as failed, and the download
+    // hands nothing to the desktop.
+    void releaseLinkMustBeSafe()
+    {
+        QFETCH(QByteArray, link);
+        QFETCH(QString, status);
+        FeedServer server(200, feed({"3.0"}, link));
+        configure(server.url(), false);
+        AppcastUpdateController controller(QStringLiteral("1.0"));
+        controller.checkForUpdates();
+        QTRY_VERIFY_WITH_TIMEOUT(controller.status() != QLatin1String("checking"), 20000);
+        QCOMPARE(controller.status(), status);
+        QCOMPARE(server.requests(), 1);
+        if (status == QLatin1String("failed")) {
+            QVERIFY(controller.downloadUrl().isEmpty());
+            QVERIFY(controller.latestVersion().isEmpty());
+        } else {
+            QCOMPARE(controller.downloadUrl(),
+                     QUrl(QString::fromUtf8(QByteArray(link).replace("%1", "3.0"))));
+        }
+    }
+
+    void feedMustBeSafe_data()
+    {
+        QTest::addColumn<QString>("feedUrl");
+        const QByteArray newer = feed({"9.0"});
+        const QString file = m_home->filePath(QStringLiteral("appcast.xml"));
+        TestSupport::writeFile(file, newer);
+        QTest::newRow("a local file") << QUrl::fromLocalFile(file).toString();
+        QTest::newRow("inline data") << QStringLiteral("data:application/xml;base64,") +
+                                            QString::fromLatin1(newer.toBase64());
+        // Served by this machine under an address of its network: plain http that leaves the loopback.
+        QTest::newRow("plain http to another machine") << QStringLiteral("outside");
+        QTest::newRow("redirected there from the loopback") << QStringLiteral("redirect");
+    }
+
+    // A feed address that is neither https nor plain http to the loopback address fails the check:
+    // nothing is fetched from it, and nothing offered.
+    void feedMustBeSafe()
+    {
+        QFETCH(QString, feedUrl);
+        std::unique_ptr<FeedServer> outside, redirect;
+        if (feedUrl == QLatin1String("outside") || feedUrl == QLatin1String("redirect")) {
+            const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
+            const auto address = std::find_if(addresses.begin(), addresses.end(), [](const QHostAddress& a) {
+                return a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback() && !a.isLinkLocal();
+            });
+            if (address == addresses.end())
+                QSKIP("this machine has no network address besides the loopback");
+            outside = std::make_unique<FeedServer>(200, feed({"9.0"}), QByteArray(), *address);
+            QVERIFY(outside->isListening());
+            if (feedUrl == QLatin1String("redirect")) {
+                redirect = std::make_unique<FeedServer>(302, QByteArray(),
+                                                        "Location: " + outside->url().toUtf8() + "\r\n");
+                feedUrl = redirect->url();
+            } else {
+                feedUrl = outside->url();
+            }
+        }
+        configure(feedUrl, false);
+        AppcastUpdateController controller(QStringLiteral("1.0"));
+        QVERIFY(controller.canCheckForUpdates());
+        controller.checkForUpdates();
+        QTRY_VERIFY_WITH_TIMEOUT(controller.status() != QLatin1String("checking"), 20000);
+        QCOMPARE(controller.status(), QStringLiteral("failed"));
+        QVERIFY(controller.downloadUrl().isEmpty());
+        QVERIFY(controller.canCheckForUpdates());
+        if (outside)
+            QCOMPARE(outside->requests(), 0);
+    }
+
+    // A feed address naming a named pipe holds no thread: the check ends without opening it.
+    void feedOfANamedPipeDoesNotBlock()
+    {
+        const QString pipe = m_home->filePath(QStringLiteral("appcast-pipe"));
+        QVERIFY(BlockingReads::makeFifo(pipe));
+        configure(QUrl::fromLocalFile(pipe).toString(), false);
+        QString status;
+        const bool ended = BlockingReads::endsWithoutBlocking(
+            [&] {
+                AppcastUpdateController controller(QStringLiteral("1.0"));
+                QEventLoop loop;
+                QObject::connect(&controller, &AppcastUpdateController::statusChanged, &loop, [&] {
+                    if (controller.status() != QLatin1String("checking"))
+                        loop.quit();
+                });
+                QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+                controller.checkForUpdates();
+                if (controller.status() == QLatin1String("checking"))
+                    loop.exec();
+                status = controller.status();
+            },
+            pipe);
+        QFile::remove(pipe);
+        QVERIFY2(ended, "the check blocked on a named pipe");
+        QCOMPARE(status, QStringLiteral("failed"));
+    }
+
+    void feedSizeIsCappedWhileReading_data()
+    {
+        QTest::addColumn<qint64>("streamed");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("status");
+        // Far past the 4 MiB cap and without a length: only reading stops it.
+        QTest::newRow("streamed past the cap") << qint64(256) * 1024 * 1024 << QByteArray() << "failed";
+        QTest::newRow("announced past the cap") << qint64(0) << QByteArray(5 * 1024 * 1024, ' ') << "failed";
+        QByteArray padded = feed({"9.0"});
+        padded.append("<!--" + QByteArray(4 * 1024 * 1024 - padded.size() - 1024, 'x') + "-->");
+        QTest::newRow("just under the cap") << qint64(0) << padded << "updateAvailable";
+    }
+
+    void feedSizeIsCappedWhileReading()
+    {
+        QFETCH(qint64, streamed);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, status);
+        // On a thread of its own the server sends as fast as the connection takes it.
+        TestSupport::ServerThread thread([&] {
+            auto* server = new FeedServer(200, body);
+            if (streamed > 0)
+                server->streamInstead(streamed);
+            return server;
+        });
+        configure(thread.server().url(), false);
+        AppcastUpdateController controller(QStringLiteral("1.0"));
+        controller.checkForUpdates();
+        QTRY_VERIFY_WITH_TIMEOUT(controller.status() != QLatin1String("checking"), 60000);
+        QCOMPARE(controller.status(), status);
+        if (streamed > 0) {
+            // What the system buffers on both ends of a loopback connection comes on top of the cap.
+            const qint64 sent = thread.server().bytesSent();
+            QVERIFY2(sent < qint64(40) * 1024 * 1024, qPrintable(QString::number(sent)));
+        }
+    }
+
+    void acceptedUrls_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("https") << "https://example.com/appcast.xml" << true;
+        QTest::newRow("https, upper case") << "HTTPS://Example.COM/appcast.xml" << true;
+        QTest::newRow("https with a port") << "https://example.com:8443/appcast.xml" << true;
+        QTest::newRow("http elsewhere") << "http://example.com/appcast.xml" << false;
+        QTest::newRow("http to 127.0.0.1") << "http://127.0.0.1:8080/appcast.xml" << true;
+        QTest::newRow("http to 127.x.y.z") << "http://127.45.6.7/appcast.xml" << true;
+        QTest::newRow("http to ::1") << "http://[::1]:8080/appcast.xml" << true;
+        QTest::newRow("http to localhost") << "http://localhost:8080/appcast.xml" << true;
+        QTest::newRow("http to LOCALHOST") << "http://LOCALHOST/appcast.xml" << true;
+        QTest::newRow("http to 128.0.0.1") << "http://128.0.0.1/appcast.xml" << false;
+        QTest::newRow("http to 126.255.255.255") << "http://126.255.255.255/" << false;
+        QTest::newRow("http to a mapped loopback") << "http://[::ffff:127.0.0.1]/" << false;
+        QTest::newRow("http to a name under localhost's") << "http://localhost.example.com/" << false;
+        QTest::newRow("http to a name starting 127") << "http://127.0.0.1.example.com/" << false;
+        QTest::newRow("http to the private network") << "http://192.168.1.1/appcast.xml" << false;
+        QTest::newRow("a local program") << "file:///bin/sh" << false;
+        QTest::newRow("a local file on localhost") << "file://localhost/etc/passwd" << false;
+        QTest::newRow("a network share") << "smb://server/share/Brimwell.zip" << false;
+        QTest::newRow("ftp") << "ftp://example.com/Brimwell.zip" << false;
+        QTest::newRow("inline data") << "data:text/plain,hello" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("custom scheme") << "brimwell-helper://install" << false;
+        QTest::newRow("https without a host") << "https:///appcast.xml" << false;
+        QTest::newRow("relative") << "appcast.xml" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void acceptedUrls()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, accepted);
+        QCOMPARE(Appcast::isAcceptedUrl(QUrl(url)), accepted);
     }
 
     void versionOrder_data()

@@ -6,7 +6,9 @@ import QtQuick.Controls.Basic
 import Brimwell
 
 // The update check's own dialogs: checking, up to date, a newer version with its link, an error.
-// Shown by the window the check belongs to.
+// Shown, for every status but idle, by the window the check belongs to (a popup's own attached window
+// is null, so the window is the one of the overlay it sits on). Return takes the highlighted button,
+// Escape cancels.
 Popup {
     id: dialog
     objectName: "updateDialog"
@@ -20,9 +22,19 @@ Popup {
     modal: true
     padding: 20
     width: 360
-    visible: status !== "idle" && updater.dialogWindow === dialog.Window.window
+    readonly property var hostWindow: parent ? parent.Window.window : null
+    visible: status !== "idle" && hostWindow !== null && updater.dialogWindow === hostWindow
+    focus: true
     closePolicy: Popup.CloseOnEscape
     onClosed: if (status !== "idle") controller.dismiss()
+
+    // The highlighted button's action.
+    function accept() {
+        if (status === "updateAvailable")
+            controller.openDownload()
+        else if (status === "upToDate" || status === "failed")
+            controller.dismiss()
+    }
 
     background: Rectangle {
         radius: 12
@@ -33,6 +45,9 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 14
+        focus: true
+        Keys.onReturnPressed: dialog.accept()
+        Keys.onEnterPressed: dialog.accept()
         Text {
             objectName: "updateDialogTitle"
             Layout.fillWidth: true
@@ -83,10 +98,7 @@ Popup {
                 text: Texts.app("下载")
                 visible: dialog.status === "updateAvailable"
                 highlighted: true
-                onClicked: {
-                    Qt.openUrlExternally(dialog.controller.downloadUrl)
-                    dialog.controller.dismiss()
-                }
+                onClicked: dialog.controller.openDownload()
             }
             Button {
                 text: Texts.app("好")
