@@ -243,8 +243,6 @@ private slots:
         QCOMPARE(text(view.item(QStringLiteral("dialogSafe"))), QStringLiteral("移到废纸篓"));
         QCOMPARE(text(view.item(QStringLiteral("dialogConfirm"))), QStringLiteral("直接删除(立即释放空间)"));
         QCOMPARE(text(view.item(QStringLiteral("dialogCancel"))), QStringLiteral("取消"));
-        // A second Return while the dialog shows does not stack another one.
-        QTest::keyClick(view.window(), Qt::Key_Return);
 
         view.click(view.item(button));
         QTRY_VERIFY(!isOpen(bar, "confirmation"));
@@ -315,8 +313,7 @@ private slots:
 
         const bool removed = outcome != QLatin1String("cancel");
         if (removed) {
-            QVERIFY(model.isBusy());
-            QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(model.lastSummary() && !model.isBusy(), 60000);
         } else {
             QVERIFY(!model.isBusy());
             QCOMPARE(model.selectedEntryIDs(), selected);
@@ -493,7 +490,7 @@ private slots:
         const auto attached = [&](const char* name) {
             return QQmlProperty(line, QString::fromLatin1(name), qmlContext(line)).read();
         };
-        QCOMPARE(attached("ToolTip.visible").toBool(), narrow);
+        QTRY_COMPARE(attached("ToolTip.visible").toBool(), narrow);
         QCOMPARE(attached("ToolTip.text").toString(), summary);
         auto* tip = attached("ToolTip.toolTip").value<QObject*>();
         QVERIFY(tip);

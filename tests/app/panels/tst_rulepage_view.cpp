@@ -493,10 +493,13 @@ private slots:
         QCOMPARE(view.window()->activeFocusItem(), focusBefore);
         QCOMPARE(m_model->route(), Route::rule(simulators));
         if (deleted) {
-            QTRY_VERIFY(summary.count() >= 1);
-            QFile file(log);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll().trimmed(), QByteArray("simctl delete ") + udid.toUtf8());
+            // The same summary as an earlier row's may not signal again: the tool's log tells.
+            const auto logged = [&] {
+                QFile file(log);
+                return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+            };
+            QTRY_COMPARE(logged(), QByteArray("simctl delete ") + udid.toUtf8());
+            QTRY_VERIFY(m_model->lastSummary());
         } else {
             QCoreApplication::processEvents();
             QThreadPool::globalInstance()->waitForDone();
