@@ -3,6 +3,7 @@
 #include "OverviewHarness.h"
 
 #include "model/ActionTools.h"
+#include "model/Route.h"
 #include "panels/BottomBarText.h"
 #include "text/AppLanguage.h"
 #include "text/Formatting.h"
@@ -366,35 +367,56 @@ private slots:
         QVERIFY(model.selectedEntryIDs().size() == 2);
     }
 
-    // While the confirmation shows, the window's shortcuts wait: Escape cancels the dialog and does
-    // not leave the category view. Closed, Escape leads back and Return opens it again.
+    // While a confirmation shows, the window's shortcuts wait: Return in a rule page's dialog takes
+    // its "取消" and does not open the clean confirmation behind it. Closed, they work again:
+    // Escape leads back from the page, Return opens the clean confirmation, and Escape there only
+    // cancels it.
     void windowShortcutsWaitForTheDialog()
     {
         TestSupport::TemporaryHome home;
         makeFixture(home);
+        const QString udid = QStringLiteral("0A1B2C3D-0000-4000-8000-00000000AB12");
+        makeFile(home, QStringLiteral("Library/Developer/CoreSimulator/Devices/") + udid + QStringLiteral("/data"),
+                 8192);
         PoolDrain drain;
         AppModel model;
         scanAndWait(model);
+        // A stand-in simctl that only notes what it was asked.
+        const QString log = home.filePath(QStringLiteral("xcrun.log"));
+        ActionTools tools = ActionTools::standard();
+        tools.simulatorTool = home.filePath(QStringLiteral("bin/xcrun"));
+        TestSupport::writeScript(tools.simulatorTool, "echo \"$@\" >> '" + log.toUtf8() + "'\nexit 0\n");
+        model.setActionToolsForTesting(tools);
         model.toggleRule(resultOf(model, derivedData));
-        model.showCategory(QStringLiteral("xcode"), false);
+        model.showRule(QStringLiteral("xcode.simulator-devices"), false);
         OverviewHarness::Window view(&model);
         view.window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(view.window()));
         QQuickItem* bar = view.item(QStringLiteral("bottomBar"));
 
+        const QString device = home.filePath(QStringLiteral("Library/Developer/CoreSimulator/Devices/") + udid);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = view.item(QStringLiteral("entryRow.") + device)));
+        view.click(findItem(row, QStringLiteral("deleteButton")));
+        QObject* dialog = view.window()->findChild<QObject*>(QStringLiteral("entryDeleteDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        KeyPresses::press(view.window(), QStringLiteral("Return"));
+        QVERIFY(!bar->property("showCleanConfirm").toBool());
+        QTRY_VERIFY(!dialog->property("opened").toBool());
+        QVERIFY(!isOpen(bar, "confirmation"));
+        QCOMPARE(model.route(), Route::rule(QStringLiteral("xcode.simulator-devices")));
+        QVERIFY(!QFile::exists(log));
+
+        KeyPresses::press(view.window(), QStringLiteral("Escape"));
+        QTRY_COMPARE(model.routeKind(), QStringLiteral("category"));
         KeyPresses::press(view.window(), QStringLiteral("Return"));
         QTRY_VERIFY(isOpen(bar, "confirmation"));
         KeyPresses::press(view.window(), QStringLiteral("Escape"));
         QTRY_VERIFY(!isOpen(bar, "confirmation"));
         QCOMPARE(model.routeKind(), QStringLiteral("category"));
-
-        KeyPresses::press(view.window(), QStringLiteral("Escape"));
-        QTRY_COMPARE(model.routeKind(), QStringLiteral("overview"));
-        KeyPresses::press(view.window(), QStringLiteral("Return"));
-        QTRY_VERIFY(isOpen(bar, "confirmation"));
-        KeyPresses::press(view.window(), QStringLiteral("Escape"));
-        QTRY_VERIFY(!isOpen(bar, "confirmation"));
         QVERIFY(!model.isBusy());
+        QCOMPARE(model.selectedEntryIDs().size(), 2);
     }
 
     void outcomeLineShowsItsText_data()

@@ -13,7 +13,7 @@ import Brimwell
 // gives it back when it closes; Return and Enter take the default button, Escape cancels, Tab and
 // Shift-Tab move a focus ring through the buttons and Space presses the one that has it. The
 // default is the safe choice; a dialog without one has "取消" as its default, so Return never
-// takes a destructive choice. While it is open no shortcut of the window fires.
+// takes a destructive choice. Being modal, it holds back the window's shortcuts while it is open.
 Dialog {
     id: dialog
     property bool shown: false
@@ -82,8 +82,6 @@ Dialog {
         implicitWidth: body.implicitWidth
         implicitHeight: body.implicitHeight
 
-        // A window shortcut would act behind the dialog: every key stays with it.
-        Keys.onShortcutOverride: (event) => { event.accepted = true }
         Keys.onPressed: (event) => {
             if (event.modifiers & ~Qt.KeypadModifier)
                 return
