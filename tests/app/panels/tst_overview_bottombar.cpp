@@ -1,7 +1,9 @@
 #include "AppModelFixture.h"
+#include "KeyPresses.h"
 #include "OverviewHarness.h"
 
 #include "model/ActionTools.h"
+#include "model/Route.h"
 #include "panels/BottomBarText.h"
 #include "text/AppLanguage.h"
 #include "text/Formatting.h"
@@ -43,6 +45,26 @@ bool isOpen(QQuickItem* item, const char* popup)
 {
     auto* object = item->property(popup).value<QObject*>();
     return object && object->property("opened").toBool();
+}
+
+// What the dialog of `bar` shows inside its card.
+QQuickItem* confirmationContent(QQuickItem* bar)
+{
+    auto* dialog = bar->property("confirmation").value<QObject*>();
+    return dialog ? dialog->property("contentItem").value<QQuickItem*>() : nullptr;
+}
+
+// The buttons of the clean confirmation whose focus ring shows.
+QStringList ringedButtons(const OverviewHarness::Window& view)
+{
+    QStringList ringed;
+    for (const QString& name :
+         {QStringLiteral("dialogSafe"), QStringLiteral("dialogConfirm"), QStringLiteral("dialogCancel")}) {
+        QQuickItem* ring = findItem(view.item(name), QStringLiteral("focusRing"));
+        if (ring && ring->isVisible())
+            ringed.append(name);
+    }
+    return ringed;
 }
 
 } // namespace
@@ -188,9 +210,9 @@ private slots:
         QTest::addColumn<bool>("removed");
         QTest::addColumn<bool>("inTrash");
 
-        QTest::newRow("move to trash") << "trashButton" << true << true;
-        QTest::newRow("delete") << "deleteButton" << true << false;
-        QTest::newRow("cancel") << "cancelButton" << false << false;
+        QTest::newRow("move to trash") << "dialogSafe" << true << true;
+        QTest::newRow("delete") << "dialogConfirm" << true << false;
+        QTest::newRow("cancel") << "dialogCancel" << false << false;
     }
 
     // Return opens the confirmation; its buttons clean to the trash, delete, or leave everything.
@@ -215,15 +237,13 @@ private slots:
         QTest::keyClick(view.window(), Qt::Key_Return);
         QVERIFY(bar->property("showCleanConfirm").toBool());
         QTRY_VERIFY(isOpen(bar, "confirmation"));
-        QCOMPARE(text(view.item(QStringLiteral("confirmationTitle"))),
+        QCOMPARE(text(view.item(QStringLiteral("dialogTitle"))),
                  QStringLiteral("清理选中的 2 项,共 %1?").arg(Formatting::bytes(50 * 8192)));
-        QCOMPARE(text(view.item(QStringLiteral("confirmationMessage"))),
+        QCOMPARE(text(view.item(QStringLiteral("dialogMessage"))),
                  QStringLiteral("标记为「安全」的缓存删除后会由对应工具自动重建。"));
-        QCOMPARE(text(view.item(QStringLiteral("trashButton"))), QStringLiteral("移到废纸篓"));
-        QCOMPARE(text(view.item(QStringLiteral("deleteButton"))), QStringLiteral("直接删除(立即释放空间)"));
-        QCOMPARE(text(view.item(QStringLiteral("cancelButton"))), QStringLiteral("取消"));
-        // A second Return while the dialog shows does not stack another one.
-        QTest::keyClick(view.window(), Qt::Key_Return);
+        QCOMPARE(text(view.item(QStringLiteral("dialogSafe"))), QStringLiteral("移到废纸篓"));
+        QCOMPARE(text(view.item(QStringLiteral("dialogConfirm"))), QStringLiteral("直接删除(立即释放空间)"));
+        QCOMPARE(text(view.item(QStringLiteral("dialogCancel"))), QStringLiteral("取消"));
 
         view.click(view.item(button));
         QTRY_VERIFY(!isOpen(bar, "confirmation"));
@@ -243,6 +263,160 @@ private slots:
         QCOMPARE(outcome->isVisible(), removed);
         if (removed)
             QCOMPARE(text(view.item(QStringLiteral("outcomeText"))), model.lastSummary()->text());
+    }
+
+    void confirmationFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("outcome");
+
+        QTest::newRow("Return takes the default") << "Return" << "trash";
+        QTest::newRow("Enter takes the default") << "Enter" << "trash";
+        QTest::newRow("Return away from the default") << "Tab Return" << "trash";
+        QTest::newRow("Space presses the focused default") << "Space" << "trash";
+        QTest::newRow("Tab to delete") << "Tab Space" << "delete";
+        QTest::newRow("Tab to cancel") << "Tab Tab Space" << "cancel";
+        QTest::newRow("Tab wraps round") << "Tab Tab Tab Space" << "trash";
+        QTest::newRow("Shift-Tab wraps back") << "Shift+Tab Space" << "cancel";
+        QTest::newRow("Tab and back") << "Tab Tab Shift+Tab Space" << "delete";
+        QTest::newRow("Escape") << "Escape" << "cancel";
+        QTest::newRow("Escape after Tab") << "Tab Escape" << "cancel";
+    }
+
+    // The confirmation opened with Return takes the focus; Return and Enter take its default
+    // "移到废纸篓", Tab and Shift-Tab move through its buttons, Space presses the focused one,
+    // Escape cancels; closed, it gives the focus back.
+    void confirmationFromTheKeyboard()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, outcome);
+
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        model.toggleRule(resultOf(model, derivedData));
+        const QSet<QString> selected = model.selectedEntryIDs();
+        OverviewHarness::Window view(&model);
+        view.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window()));
+        QQuickItem* bar = view.item(QStringLiteral("bottomBar"));
+        QQuickItem* focusBefore = view.window()->activeFocusItem();
+
+        KeyPresses::press(view.window(), QStringLiteral("Return"));
+        QTRY_VERIFY(isOpen(bar, "confirmation"));
+        QVERIFY(KeyPresses::holdsFocus(confirmationContent(bar)));
+        KeyPresses::press(view.window(), keys);
+        QTRY_VERIFY(!isOpen(bar, "confirmation"));
+        QVERIFY(!bar->property("showCleanConfirm").toBool());
+        QCOMPARE(view.window()->activeFocusItem(), focusBefore);
+
+        const bool removed = outcome != QLatin1String("cancel");
+        if (removed) {
+            QTRY_VERIFY_WITH_TIMEOUT(model.lastSummary() && !model.isBusy(), 60000);
+        } else {
+            QVERIFY(!model.isBusy());
+            QCOMPARE(model.selectedEntryIDs(), selected);
+        }
+        const QString app = home.filePath(QStringLiteral("Library/Developer/Xcode/DerivedData/App"));
+        QCOMPARE(QFileInfo::exists(app), !removed);
+        QCOMPARE(QFileInfo::exists(home.filePath(QStringLiteral(".local/share/Trash/files/App"))),
+                 outcome == QLatin1String("trash"));
+    }
+
+    void focusRingShowsOnTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("ringed");
+
+        // Opened, the default holds the focus without a ring, as a click leaves it.
+        QTest::newRow("opened") << "" << "";
+        QTest::newRow("Tab") << "Tab" << "dialogConfirm";
+        QTest::newRow("Tab Tab") << "Tab Tab" << "dialogCancel";
+        QTest::newRow("Shift-Tab") << "Shift+Tab" << "dialogCancel";
+        QTest::newRow("Tab and back") << "Tab Shift+Tab" << "dialogSafe";
+    }
+
+    // Tab and Shift-Tab bring the focus ring to one button of the confirmation, the one that has
+    // the focus.
+    void focusRingShowsOnTheFocusedButton()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, ringed);
+
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        model.toggleRule(resultOf(model, derivedData));
+        OverviewHarness::Window view(&model);
+        view.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window()));
+        QQuickItem* bar = view.item(QStringLiteral("bottomBar"));
+        bar->setProperty("showCleanConfirm", true);
+        QTRY_VERIFY(isOpen(bar, "confirmation"));
+
+        KeyPresses::press(view.window(), keys);
+        QCOMPARE(ringedButtons(view), ringed.isEmpty() ? QStringList() : QStringList{ringed});
+        if (!ringed.isEmpty())
+            QVERIFY(view.item(ringed)->hasActiveFocus());
+        KeyPresses::press(view.window(), QStringLiteral("Escape"));
+        QTRY_VERIFY(!isOpen(bar, "confirmation"));
+        QVERIFY(model.selectedEntryIDs().size() == 2);
+    }
+
+    // While a confirmation shows, the window's shortcuts wait: Return in a rule page's dialog takes
+    // its "取消" and does not open the clean confirmation behind it. Closed, they work again:
+    // Escape leads back from the page, Return opens the clean confirmation, and Escape there only
+    // cancels it.
+    void windowShortcutsWaitForTheDialog()
+    {
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        const QString udid = QStringLiteral("0A1B2C3D-0000-4000-8000-00000000AB12");
+        makeFile(home, QStringLiteral("Library/Developer/CoreSimulator/Devices/") + udid + QStringLiteral("/data"),
+                 8192);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        // A stand-in simctl that only notes what it was asked.
+        const QString log = home.filePath(QStringLiteral("xcrun.log"));
+        ActionTools tools = ActionTools::standard();
+        tools.simulatorTool = home.filePath(QStringLiteral("bin/xcrun"));
+        TestSupport::writeScript(tools.simulatorTool, "echo \"$@\" >> '" + log.toUtf8() + "'\nexit 0\n");
+        model.setActionToolsForTesting(tools);
+        model.toggleRule(resultOf(model, derivedData));
+        model.showRule(QStringLiteral("xcode.simulator-devices"), false);
+        OverviewHarness::Window view(&model);
+        view.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window()));
+        QQuickItem* bar = view.item(QStringLiteral("bottomBar"));
+
+        const QString device = home.filePath(QStringLiteral("Library/Developer/CoreSimulator/Devices/") + udid);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = view.item(QStringLiteral("entryRow.") + device)));
+        view.click(findItem(row, QStringLiteral("deleteButton")));
+        QObject* dialog = view.window()->findChild<QObject*>(QStringLiteral("entryDeleteDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        KeyPresses::press(view.window(), QStringLiteral("Return"));
+        QVERIFY(!bar->property("showCleanConfirm").toBool());
+        QTRY_VERIFY(!dialog->property("opened").toBool());
+        QVERIFY(!isOpen(bar, "confirmation"));
+        QCOMPARE(model.route(), Route::rule(QStringLiteral("xcode.simulator-devices")));
+        QVERIFY(!QFile::exists(log));
+
+        KeyPresses::press(view.window(), QStringLiteral("Escape"));
+        QTRY_COMPARE(model.routeKind(), QStringLiteral("category"));
+        KeyPresses::press(view.window(), QStringLiteral("Return"));
+        QTRY_VERIFY(isOpen(bar, "confirmation"));
+        KeyPresses::press(view.window(), QStringLiteral("Escape"));
+        QTRY_VERIFY(!isOpen(bar, "confirmation"));
+        QCOMPARE(model.routeKind(), QStringLiteral("category"));
+        QVERIFY(!model.isBusy());
+        QCOMPARE(model.selectedEntryIDs().size(), 2);
     }
 
     void outcomeLineShowsItsText_data()
@@ -332,6 +506,22 @@ private slots:
         QVERIFY2(ink > 30, qPrintable(QString::number(ink)));
         const QColor textColour = label->property("color").value<QColor>();
         QVERIFY(ColorContrast::contrastRatio(textColour, ground) >= ColorContrast::textMinimum);
+
+        // Hovered, the line shows in full in the shared tooltip, and only when it is elided.
+        view.hover(label);
+        const auto attached = [&](const char* name) {
+            return QQmlProperty(line, QString::fromLatin1(name), qmlContext(line)).read();
+        };
+        QTRY_COMPARE(attached("ToolTip.visible").toBool(), narrow);
+        QCOMPARE(attached("ToolTip.text").toString(), summary);
+        auto* tip = attached("ToolTip.toolTip").value<QObject*>();
+        QVERIFY(tip);
+        if (narrow) {
+            QTRY_VERIFY(tip->property("opened").toBool());
+            QCOMPARE(tip->property("text").toString(), summary);
+        }
+        QTest::mouseMove(view.window(), QPoint(10, 10));
+        QVERIFY(!attached("ToolTip.visible").toBool());
     }
 
     // The disk status shows the reading; hovering it opens the detail with the clamped legends and

@@ -1,4 +1,5 @@
 #include "AppModelFixture.h"
+#include "KeyPresses.h"
 #include "ModelWatch.h"
 #include "RulePageHarness.h"
 #include "panels/RulePagePresenter.h"
@@ -439,6 +440,77 @@ private slots:
     }
 
     // The run button starts the command; while it runs the card shows the indicator.
+    void deleteOneEntryFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("deleted");
+
+        // With one destructive choice "取消" is the default: Return never deletes.
+        QTest::newRow("Return cancels") << "Return" << false;
+        QTest::newRow("Enter cancels") << "Enter" << false;
+        QTest::newRow("Space presses the focused cancel") << "Space" << false;
+        QTest::newRow("Shift-Tab to delete") << "Shift+Tab Space" << true;
+        QTest::newRow("Tab wraps to delete") << "Tab Space" << true;
+        QTest::newRow("Return away from the default") << "Tab Return" << false;
+        QTest::newRow("Escape") << "Escape" << false;
+        QTest::newRow("Escape after Tab") << "Tab Escape" << false;
+    }
+
+    // A simulator row's delete confirmation takes the focus and works from the keyboard; while it
+    // shows, Escape only closes it and the page stays.
+    void deleteOneEntryFromTheKeyboard()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, deleted);
+        const QString log = m_home->filePath(QStringLiteral("xcrun.log"));
+        QFile::remove(log);
+        ActionTools tools = ActionTools::standard();
+        tools.simulatorTool = m_home->filePath(QStringLiteral("bin/xcrun"));
+        TestSupport::writeScript(tools.simulatorTool, "echo \"$@\" >> '" + log.toUtf8() + "'\nexit 0\n");
+        m_model->setActionToolsForTesting(tools);
+        m_model->showRule(simulators, false);
+
+        RulePageHarness::Window view(m_model.get(), simulators);
+        view.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window()));
+        QQuickItem* focusBefore = view.window()->activeFocusItem();
+        const QString device =
+            m_home->filePath(QStringLiteral("Library/Developer/CoreSimulator/Devices/") + udid);
+        QQuickItem* row = view.item(QStringLiteral("entryRow.") + device);
+        QVERIFY(row);
+        view.click(findItem(row, QStringLiteral("deleteButton")));
+        QObject* dialog = view.window()->findChild<QObject*>(QStringLiteral("entryDeleteDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QVERIFY(KeyPresses::holdsFocus(dialog->property("contentItem").value<QQuickItem*>()));
+        auto* presenter =
+            qvariant_cast<QObject*>(view.item(QStringLiteral("pageUnderTest"))->property("presenter"));
+
+        QSignalSpy summary(m_model.get(), &AppModel::lastSummaryChanged);
+        KeyPresses::press(view.window(), keys);
+        QTRY_VERIFY(!dialog->property("opened").toBool());
+        QVERIFY(!presenter->property("hasPendingEntry").toBool());
+        QCOMPARE(view.window()->activeFocusItem(), focusBefore);
+        QCOMPARE(m_model->route(), Route::rule(simulators));
+        if (deleted) {
+            // The same summary as an earlier row's may not signal again: the tool's log tells.
+            const auto logged = [&] {
+                QFile file(log);
+                return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+            };
+            QTRY_COMPARE(logged(), QByteArray("simctl delete ") + udid.toUtf8());
+            QTRY_VERIFY(m_model->lastSummary());
+        } else {
+            QCoreApplication::processEvents();
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+            QCOMPARE(summary.count(), 0);
+            QVERIFY(!QFile::exists(log));
+        }
+        m_model->setActionToolsForTesting(ActionTools::standard());
+        QTRY_VERIFY(m_model->result(simulators));
+    }
+
     void runMaintenance()
     {
         const QString started = m_home->filePath(QStringLiteral("shell.started"));

@@ -189,23 +189,23 @@ private slots:
         QVERIFY2(sameColour(colorOf(background), card), qPrintable(names(colorOf(background), card)));
         QQuickItem* content = popupItem(dialog, "contentItem");
         for (const QString& name :
-             {QStringLiteral("confirmationTitle"), QStringLiteral("confirmationMessage")}) {
+             {QStringLiteral("dialogTitle"), QStringLiteral("dialogMessage")}) {
             const QColor text = colorOf(QuickItemSearch::findItem(content, name));
             QVERIFY2(sameColour(text, Theme::primary().resolved(toDark)), qPrintable(name));
             QVERIFY(ColorContrast::contrastRatio(ColorContrast::composited(text, card), card) >=
                     ColorContrast::textMinimum);
         }
-        QQuickItem* cancel = QuickItemSearch::findItem(content, QStringLiteral("cancelButton"));
+        QQuickItem* cancel = QuickItemSearch::findItem(content, QStringLiteral("dialogCancel"));
         QVERIFY(cancel);
         const QColor cancelText = colorOf(cancel->property("contentItem").value<QQuickItem*>());
         QVERIFY(ColorContrast::contrastRatio(ColorContrast::composited(cancelText, card), card) >=
                 ColorContrast::textMinimum);
-        QQuickItem* remove = QuickItemSearch::findItem(content, QStringLiteral("deleteButton"));
+        QQuickItem* remove = QuickItemSearch::findItem(content, QStringLiteral("dialogConfirm"));
         const QColor removeText = colorOf(remove->property("contentItem").value<QQuickItem*>());
         QVERIFY(ColorContrast::contrastRatio(removeText, card) >= ColorContrast::textMinimum);
         QVERIFY(removeText.red() > 2 * removeText.green());
         // The first button carries accent text on its accent fill.
-        QQuickItem* trash = QuickItemSearch::findItem(content, QStringLiteral("trashButton"));
+        QQuickItem* trash = QuickItemSearch::findItem(content, QStringLiteral("dialogSafe"));
         const QColor trashFill = colorOf(trash->property("background").value<QQuickItem*>());
         const QColor trashText = colorOf(trash->property("contentItem").value<QQuickItem*>());
         QVERIFY(ColorContrast::contrastRatio(trashText, trashFill) >= ColorContrast::textMinimum);

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Brimwell
 
 // The floating capsule along the lower edge of the window: disk status, the outcome of the last
@@ -30,13 +29,6 @@ Item {
     BottomBarPresenter {
         id: state
         model: bar.model
-    }
-
-    onShowCleanConfirmChanged: {
-        if (showCleanConfirm)
-            confirmation.open()
-        else
-            confirmation.close()
     }
 
     Rectangle {
@@ -91,6 +83,13 @@ Item {
                 Layout.maximumWidth: implicitWidth
                 Layout.alignment: Qt.AlignVCenter
                 readonly property color green: Theme.system("green")
+                // An elided line shows in full in a tooltip.
+                ToolTip.visible: outcomeHover.hovered && outcomeText.truncated
+                ToolTip.text: state.outcome
+                ToolTip.delay: 600
+                HoverHandler {
+                    id: outcomeHover
+                }
                 SymbolImage {
                     name: "checkmark.circle.fill"
                     pointSize: 12
@@ -98,6 +97,7 @@ Item {
                     Layout.alignment: Qt.AlignVCenter
                 }
                 Text {
+                    id: outcomeText
                     objectName: "outcomeText"
                     text: state.outcome
                     font.pixelSize: 12
@@ -202,100 +202,16 @@ Item {
         onActivated: bar.showCleanConfirm = true
     }
 
-    Dialog {
+    ConfirmationDialog {
         id: confirmation
         objectName: "cleanConfirmation"
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        width: 320
-        padding: 20
-        closePolicy: Popup.CloseOnEscape
+        shown: bar.showCleanConfirm
+        titleText: state.confirmationTitle
+        message: Texts.app("标记为「安全」的缓存删除后会由对应工具自动重建。")
+        safeText: Texts.app("移到废纸篓")
+        confirmText: Texts.app("直接删除(立即释放空间)")
+        onSafeChosen: bar.model.clean("trash")
+        onConfirmed: bar.model.clean("delete")
         onClosed: bar.showCleanConfirm = false
-
-        background: Rectangle {
-            objectName: "confirmationCard"
-            radius: 12
-            color: Theme.popover
-            border.width: 1
-            border.color: Theme.cardStroke
-        }
-
-        contentItem: Column {
-            spacing: 14
-
-            Text {
-                objectName: "confirmationTitle"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: state.confirmationTitle
-                font.pixelSize: 13
-                font.weight: Font.Bold
-                color: Theme.primary
-            }
-            Text {
-                objectName: "confirmationMessage"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: Texts.app("标记为「安全」的缓存删除后会由对应工具自动重建。")
-                font.pixelSize: 11
-                color: Theme.primary
-            }
-            Column {
-                width: parent.width
-                spacing: 8
-                DialogButton {
-                    objectName: "trashButton"
-                    text: Texts.app("移到废纸篓")
-                    prominent: true
-                    onClicked: {
-                        confirmation.close()
-                        bar.model.clean("trash")
-                    }
-                }
-                DialogButton {
-                    objectName: "deleteButton"
-                    text: Texts.app("直接删除(立即释放空间)")
-                    destructive: true
-                    onClicked: {
-                        confirmation.close()
-                        bar.model.clean("delete")
-                    }
-                }
-                DialogButton {
-                    objectName: "cancelButton"
-                    text: Texts.app("取消")
-                    onClicked: confirmation.close()
-                }
-            }
-        }
-    }
-
-    // One full-width button of the confirmation.
-    component DialogButton: AbstractButton {
-        id: button
-        property bool prominent: false
-        property bool destructive: false
-        width: parent ? parent.width : 0
-        implicitHeight: 28
-        focusPolicy: Qt.NoFocus
-        hoverEnabled: true
-        background: Rectangle {
-            radius: 6
-            color: button.prominent ? Theme.accentFillA : (button.hovered ? Theme.card : Theme.badgeFill)
-            border.width: button.prominent ? 0 : 1
-            border.color: Theme.cardStroke
-        }
-        contentItem: Text {
-            text: button.text
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font.pixelSize: 13
-            color: button.prominent ? Theme.onAccent
-                                    : button.destructive ? Theme.readable(Theme.system("red"), Theme.popover)
-                                                         : Theme.primary
-        }
     }
 }
