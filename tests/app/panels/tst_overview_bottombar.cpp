@@ -24,6 +24,9 @@ using OverviewHarness::findItem;
 
 namespace {
 
+// What a confirmation's answer did to the selection.
+enum class Outcome { trash, deleted, cancelled };
+
 constexpr qint64 GB = 1000LL * 1000 * 1000;
 const QString derivedData = QStringLiteral("xcode.derived-data");
 const QString installers = QStringLiteral("sys.downloads-installers");
@@ -68,6 +71,8 @@ QStringList ringedButtons(const OverviewHarness::Window& view)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Outcome)
 
 class TestOverviewBottomBar : public QObject
 {
@@ -268,19 +273,19 @@ private slots:
     void confirmationFromTheKeyboard_data()
     {
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<Outcome>("outcome");
 
-        QTest::newRow("Return takes the default") << "Return" << "trash";
-        QTest::newRow("Enter takes the default") << "Enter" << "trash";
-        QTest::newRow("Return away from the default") << "Tab Return" << "trash";
-        QTest::newRow("Space presses the focused default") << "Space" << "trash";
-        QTest::newRow("Tab to delete") << "Tab Space" << "delete";
-        QTest::newRow("Tab to cancel") << "Tab Tab Space" << "cancel";
-        QTest::newRow("Tab wraps round") << "Tab Tab Tab Space" << "trash";
-        QTest::newRow("Shift-Tab wraps back") << "Shift+Tab Space" << "cancel";
-        QTest::newRow("Tab and back") << "Tab Tab Shift+Tab Space" << "delete";
-        QTest::newRow("Escape") << "Escape" << "cancel";
-        QTest::newRow("Escape after Tab") << "Tab Escape" << "cancel";
+        QTest::newRow("Return takes the default") << "Return" << Outcome::trash;
+        QTest::newRow("Enter takes the default") << "Enter" << Outcome::trash;
+        QTest::newRow("Return away from the default") << "Tab Return" << Outcome::trash;
+        QTest::newRow("Space presses the focused default") << "Space" << Outcome::trash;
+        QTest::newRow("Tab to delete") << "Tab Space" << Outcome::deleted;
+        QTest::newRow("Tab to cancel") << "Tab Tab Space" << Outcome::cancelled;
+        QTest::newRow("Tab wraps round") << "Tab Tab Tab Space" << Outcome::trash;
+        QTest::newRow("Shift-Tab wraps back") << "Shift+Tab Space" << Outcome::cancelled;
+        QTest::newRow("Tab and back") << "Tab Tab Shift+Tab Space" << Outcome::deleted;
+        QTest::newRow("Escape") << "Escape" << Outcome::cancelled;
+        QTest::newRow("Escape after Tab") << "Tab Escape" << Outcome::cancelled;
     }
 
     // The confirmation opened with Return takes the focus; Return and Enter take its default
@@ -289,7 +294,7 @@ private slots:
     void confirmationFromTheKeyboard()
     {
         QFETCH(QString, keys);
-        QFETCH(QString, outcome);
+        QFETCH(Outcome, outcome);
 
         TestSupport::TemporaryHome home;
         makeFixture(home);
@@ -312,7 +317,7 @@ private slots:
         QVERIFY(!bar->property("showCleanConfirm").toBool());
         QCOMPARE(view.window()->activeFocusItem(), focusBefore);
 
-        const bool removed = outcome != QLatin1String("cancel");
+        const bool removed = outcome != Outcome::cancelled;
         if (removed) {
             QTRY_VERIFY_WITH_TIMEOUT(model.lastSummary() && !model.isBusy(), 60000);
         } else {
@@ -322,7 +327,7 @@ private slots:
         const QString app = home.filePath(QStringLiteral("Library/Developer/Xcode/DerivedData/App"));
         QCOMPARE(QFileInfo::exists(app), !removed);
         QCOMPARE(QFileInfo::exists(home.filePath(QStringLiteral(".local/share/Trash/files/App"))),
-                 outcome == QLatin1String("trash"));
+                 outcome == Outcome::trash);
     }
 
     void focusRingShowsOnTheFocusedButton_data()
@@ -331,11 +336,11 @@ private slots:
         QTest::addColumn<QString>("ringed");
 
         // Opened, the default holds the focus without a ring, as a click leaves it.
-        QTest::newRow("opened") << "" << "";
-        QTest::newRow("Tab") << "Tab" << "dialogConfirm";
-        QTest::newRow("Tab Tab") << "Tab Tab" << "dialogCancel";
-        QTest::newRow("Shift-Tab") << "Shift+Tab" << "dialogCancel";
-        QTest::newRow("Tab and back") << "Tab Shift+Tab" << "dialogSafe";
+        QTest::newRow("opened") << "" << QString();
+        QTest::newRow("Tab") << "Tab" << QStringLiteral("dialogConfirm");
+        QTest::newRow("Tab Tab") << "Tab Tab" << QStringLiteral("dialogCancel");
+        QTest::newRow("Shift-Tab") << "Shift+Tab" << QStringLiteral("dialogCancel");
+        QTest::newRow("Tab and back") << "Tab Shift+Tab" << QStringLiteral("dialogSafe");
     }
 
     // Tab and Shift-Tab bring the focus ring to one button of the confirmation, the one that has
@@ -376,7 +381,8 @@ private slots:
         TestSupport::TemporaryHome home;
         makeFixture(home);
         const QString udid = QStringLiteral("0A1B2C3D-0000-4000-8000-00000000AB12");
-        makeFile(home, QStringLiteral("Library/Developer/CoreSimulator/Devices/") + udid + QStringLiteral("/data"),
+        makeFile(home,
+                 QStringLiteral("Library/Developer/CoreSimulator/Devices/") + udid + QStringLiteral("/data"),
                  8192);
         PoolDrain drain;
         AppModel model;
@@ -394,7 +400,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(view.window()));
         QQuickItem* bar = view.item(QStringLiteral("bottomBar"));
 
-        const QString device = home.filePath(QStringLiteral("Library/Developer/CoreSimulator/Devices/") + udid);
+        const QString device =
+            home.filePath(QStringLiteral("Library/Developer/CoreSimulator/Devices/") + udid);
         QQuickItem* row = nullptr;
         QTRY_VERIFY((row = view.item(QStringLiteral("entryRow.") + device)));
         view.click(findItem(row, QStringLiteral("deleteButton")));

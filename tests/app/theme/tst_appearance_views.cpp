@@ -188,8 +188,7 @@ private slots:
         QQuickItem* background = popupItem(dialog, "background");
         QVERIFY2(sameColour(colorOf(background), card), qPrintable(names(colorOf(background), card)));
         QQuickItem* content = popupItem(dialog, "contentItem");
-        for (const QString& name :
-             {QStringLiteral("dialogTitle"), QStringLiteral("dialogMessage")}) {
+        for (const QString& name : {QStringLiteral("dialogTitle"), QStringLiteral("dialogMessage")}) {
             const QColor text = colorOf(QuickItemSearch::findItem(content, name));
             QVERIFY2(sameColour(text, Theme::primary().resolved(toDark)), qPrintable(name));
             QVERIFY(ColorContrast::contrastRatio(ColorContrast::composited(text, card), card) >=

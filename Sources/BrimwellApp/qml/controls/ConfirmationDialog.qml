@@ -38,10 +38,11 @@ Dialog {
         dialog.defaultButton.clicked()
     }
 
+    // Closes the dialog, gives the focus back, then takes the choice.
     function answer(choice) {
         dialog.answered = true
-        choice()
         dialog.close()
+        choice()
     }
 
     parent: T.Overlay.overlay
@@ -169,7 +170,7 @@ Dialog {
                 radius: parent.radius + 3
                 color: "transparent"
                 border.width: 3
-                border.color: Qt.rgba(Theme.accentA.r, Theme.accentA.g, Theme.accentA.b, 0.6)
+                border.color: Theme.accentA
             }
         }
         contentItem: Text {
