@@ -1,10 +1,10 @@
 #include "chart/SunburstState.h"
 
-#include "app/AppText.h"
 #include "chart/SunburstInteraction.h"
 #include "chart/SunburstSegments.h"
 #include "model/AppModel.h"
-#include "panels/ModelBinding.h"
+#include "model/ModelBinding.h"
+#include "strings/AppText.h"
 #include "text/Formatting.h"
 #include "theme/SpringCurve.h"
 

@@ -1,8 +1,8 @@
-#include "panels/ScanEntryDisplayName.h"
+#include "model/ScanEntryDisplayName.h"
 
-#include "app/AppText.h"
 #include "devices/OllamaModelRemover.h"
 #include "devices/SimulatorDeviceName.h"
+#include "strings/AppText.h"
 
 #include <QList>
 

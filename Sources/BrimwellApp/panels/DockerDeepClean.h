@@ -2,7 +2,7 @@
 
 #include "docker/DockerItem.h"
 #include "docker/DockerPruneTarget.h"
-#include "scan/ScanEntry.h"
+#include "entries/ScanEntry.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "model/TopSessionSelection.h"
+#include "panels/TopSessionSelection.h"
 
 #include "text/SaturatingMath.h"
 

@@ -1,7 +1,7 @@
-#include "model/WorktreeBadge.h"
+#include "panels/WorktreeBadge.h"
 
-#include "app/AppText.h"
-#include "model/WorktreeRepoGroup.h"
+#include "panels/WorktreeRepoGroup.h"
+#include "strings/AppText.h"
 #include "text/Formatting.h"
 #include "theme/ColorContrast.h"
 #include "theme/SystemColor.h"

@@ -1,7 +1,7 @@
-#include "model/WorktreeRepoGroup.h"
+#include "panels/WorktreeRepoGroup.h"
 
 #include "rules/BuiltinRules.h"
-#include "rules/PathText.h"
+#include "text/PathText.h"
 #include "text/SaturatingMath.h"
 #include "theme/RuleStyle.h"
 

@@ -1,4 +1,4 @@
-#include "app/AppText.h"
+#include "strings/AppText.h"
 
 #include "text/Localization.h"
 

@@ -1,7 +1,7 @@
-#include "app/Texts.h"
+#include "strings/Texts.h"
 
-#include "app/AppText.h"
 #include "rules/SafetyLevel.h"
+#include "strings/AppText.h"
 #include "text/CoreText.h"
 #include "text/Formatting.h"
 

@@ -1,4 +1,4 @@
-#include "chart/SunburstPalette.h"
+#include "theme/SunburstPalette.h"
 
 #include "theme/SystemColor.h"
 

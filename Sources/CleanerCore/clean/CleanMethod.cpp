@@ -1,4 +1,4 @@
-#include "rules/CleanMethod.h"
+#include "clean/CleanMethod.h"
 
 QString rawValue(CleanMethod method)
 {

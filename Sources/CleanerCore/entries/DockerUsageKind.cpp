@@ -1,4 +1,4 @@
-#include "docker/DockerUsageKind.h"
+#include "entries/DockerUsageKind.h"
 
 #include "text/CoreText.h"
 

@@ -1,4 +1,4 @@
-#include "scan/EntryLabel.h"
+#include "entries/EntryLabel.h"
 
 #include "text/CoreText.h"
 

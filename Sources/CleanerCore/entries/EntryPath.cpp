@@ -1,4 +1,4 @@
-#include "clean/EntryPath.h"
+#include "entries/EntryPath.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "clean/FolderIdentity.h"
+#include "entries/FolderIdentity.h"
 
-#include "clean/EntryPath.h"
+#include "entries/EntryPath.h"
 
 #include <sys/stat.h>
 

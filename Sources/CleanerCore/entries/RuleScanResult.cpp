@@ -1,4 +1,4 @@
-#include "scan/RuleScanResult.h"
+#include "entries/RuleScanResult.h"
 
 #include "text/SaturatingMath.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "entries/ScanEntry.h"
 #include "rules/CleanRule.h"
-#include "scan/ScanEntry.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "scan/ScanEntry.h"
+#include "entries/ScanEntry.h"
 
 #include <QHashFunctions>
 

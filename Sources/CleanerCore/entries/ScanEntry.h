@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clean/FolderIdentity.h"
-#include "scan/EntryLabel.h"
+#include "entries/EntryLabel.h"
+#include "entries/FolderIdentity.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,5 +1,5 @@
 #include "rules/PathExpander.h"
-#include "rules/PathText.h"
+#include "text/PathText.h"
 
 #include <QDir>
 #include <QFile>

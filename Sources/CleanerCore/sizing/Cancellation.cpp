@@ -1,4 +1,4 @@
-#include "scan/Cancellation.h"
+#include "sizing/Cancellation.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "scan/DirectorySizer.h"
+#include "sizing/DirectorySizer.h"
 #include "text/SaturatingMath.h"
 
-#include "scan/Cancellation.h"
-#include "scan/ParallelMap.h"
+#include "sizing/Cancellation.h"
+#include "sizing/ParallelMap.h"
 
 #include <QFile>
 #include <QTimeZone>

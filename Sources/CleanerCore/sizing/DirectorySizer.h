@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/DirectoryStats.h"
+#include "sizing/DirectoryStats.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "rules/PathText.h"
+#include "text/PathText.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "panels/ScanEntryDisplayName.h"
-#include "scan/EntryLabel.h"
+#include "entries/EntryLabel.h"
+#include "model/ScanEntryDisplayName.h"
 #include "text/Localization.h"
 
 #include <QtTest>

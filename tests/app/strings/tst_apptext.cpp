@@ -1,8 +1,8 @@
 #include "TestSupport.h"
-#include "app/AppText.h"
-#include "model/WorktreeBadge.h"
 #include "panels/BottomBarText.h"
+#include "panels/WorktreeBadge.h"
 #include "panels/WorktreeRowText.h"
+#include "strings/AppText.h"
 #include "text/Localization.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
-#include "docker/DockerUsageKind.h"
-#include "rules/CleanMethod.h"
-#include "scan/EntryLabel.h"
-#include "scan/RuleScanResult.h"
-#include "scan/ScanEntry.h"
+#include "clean/CleanMethod.h"
+#include "entries/DockerUsageKind.h"
+#include "entries/EntryLabel.h"
+#include "entries/RuleScanResult.h"
+#include "entries/ScanEntry.h"
 #include "text/Localization.h"
 
 #include <QtTest>

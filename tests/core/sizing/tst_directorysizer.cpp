@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "scan/Cancellation.h"
-#include "scan/DirectorySizer.h"
+#include "sizing/Cancellation.h"
+#include "sizing/DirectorySizer.h"
 
 #include <QDirIterator>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "scan/ParallelMap.h"
+#include "sizing/ParallelMap.h"
 
 #include <QSemaphore>
 #include <QThread>
