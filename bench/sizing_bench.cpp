@@ -4,7 +4,7 @@
 //
 // Prints one "ms: X" line per run, then "bytes: X" (the sum over the roots) and "peak_rss_kb: X".
 
-#include "scan/DirectorySizer.h"
+#include "sizing/DirectorySizer.h"
 
 #include <QCoreApplication>
 #include <QStringList>

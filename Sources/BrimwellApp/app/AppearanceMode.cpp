@@ -1,6 +1,6 @@
 #include "app/AppearanceMode.h"
 
-#include "app/AppText.h"
+#include "strings/AppText.h"
 #include "text/Localization.h"
 
 QString rawValue(AppearanceMode mode)

@@ -2,8 +2,8 @@
 
 #include "chart/Segment.h"
 #include "chart/TapAction.h"
+#include "entries/RuleScanResult.h"
 #include "model/Route.h"
-#include "scan/RuleScanResult.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,8 +1,8 @@
 #include "chart/SunburstSegments.h"
 
-#include "app/AppText.h"
-#include "chart/SunburstPalette.h"
-#include "panels/ScanEntryDisplayName.h"
+#include "model/ScanEntryDisplayName.h"
+#include "strings/AppText.h"
+#include "theme/SunburstPalette.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "chart/Segment.h"
+#include "entries/RuleScanResult.h"
 #include "model/Route.h"
 #include "model/VisibleGroup.h"
 #include "rules/CleanRule.h"
-#include "scan/RuleScanResult.h"
 
 #include <QList>
 #include <QSet>

@@ -1,10 +1,10 @@
 #include "chart/SunburstState.h"
 
-#include "app/AppText.h"
 #include "chart/SunburstInteraction.h"
 #include "chart/SunburstSegments.h"
 #include "model/AppModel.h"
-#include "panels/ModelBinding.h"
+#include "model/ModelBinding.h"
+#include "strings/AppText.h"
 #include "text/Formatting.h"
 #include "theme/SpringCurve.h"
 
@@ -71,7 +71,7 @@ void SunburstState::setModel(AppModel* model)
         for (auto signal : {&AppModel::resultsChanged, &AppModel::selectedEntryIDsChanged,
                             &AppModel::showEmptyRulesChanged})
             connect(m_model, signal, this, &SunburstState::refreshSegments);
-        connect(m_model, &AppModel::routeChanged, this, &SunburstState::routeChanged);
+        connect(m_model, &AppModel::routeChanged, this, &SunburstState::morphToRoute);
         // The totals change with the results and the selection.
         for (auto signal : {&AppModel::isBusyChanged, &AppModel::scannedRuleCountChanged,
                             &AppModel::resultsChanged, &AppModel::selectedEntryIDsChanged})
@@ -113,7 +113,7 @@ void SunburstState::refreshSegments()
     emit hoverChanged();
 }
 
-void SunburstState::routeChanged()
+void SunburstState::morphToRoute()
 {
     // The old level as the current model sees it (the set made at its last change); a morph under
     // way starts again from there.

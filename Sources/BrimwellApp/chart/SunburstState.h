@@ -112,7 +112,7 @@ signals:
 
 private:
     void refreshSegments();
-    void routeChanged();
+    void morphToRoute();
     void setMorphProgress(double progress);
     const Segment* tooltipSegment() const;
     QList<Segment> segmentsFor(const Route& route) const;

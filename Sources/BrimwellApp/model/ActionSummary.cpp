@@ -1,6 +1,6 @@
 #include "model/ActionSummary.h"
 
-#include "app/AppText.h"
+#include "strings/AppText.h"
 #include "text/Formatting.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "model/PacedDelivery.h"
 #include "rules/BuiltinRules.h"
 #include "scan/CacheScanner.h"
-#include "scan/Cancellation.h"
+#include "sizing/Cancellation.h"
 #include "text/Formatting.h"
 #include "text/SaturatingMath.h"
 #include "worktrees/WorktreeDiscovery.h"

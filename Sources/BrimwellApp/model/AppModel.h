@@ -30,18 +30,18 @@
 // to the model through queued calls on the UI thread, guarded against a model that is gone. The
 // model never cancels its own jobs.
 
+#include "clean/CleanMethod.h"
 #include "docker/DockerInventory.h"
 #include "docker/DockerItem.h"
 #include "docker/DockerPruneTarget.h"
+#include "entries/RuleScanResult.h"
+#include "entries/ScanEntry.h"
 #include "model/ActionSummary.h"
 #include "model/ActionTools.h"
 #include "model/Route.h"
 #include "model/RuleSelection.h"
 #include "model/VisibleGroup.h"
-#include "rules/CleanMethod.h"
 #include "rules/CleanRule.h"
-#include "scan/RuleScanResult.h"
-#include "scan/ScanEntry.h"
 #include "system/DiskSpace.h"
 #include "system/MaintenanceCommand.h"
 #include "worktrees/WorktreeInfo.h"

@@ -11,7 +11,7 @@
 #include "docker/DockerItemRemover.h"
 #include "docker/DockerPruner.h"
 #include "docker/DockerUsageLister.h"
-#include "panels/ScanEntryDisplayName.h"
+#include "model/ScanEntryDisplayName.h"
 #include "sessions/AgentSessions.h"
 #include "sessions/ClaudeProjects.h"
 #include "system/MaintenanceCommands.h"

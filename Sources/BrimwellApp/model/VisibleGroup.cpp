@@ -1,6 +1,6 @@
 #include "model/VisibleGroup.h"
 
-#include "app/AppText.h"
+#include "strings/AppText.h"
 #include "text/Formatting.h"
 
 #include <QStringList>

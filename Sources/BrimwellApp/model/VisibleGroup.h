@@ -1,7 +1,7 @@
 #pragma once
 
+#include "entries/RuleScanResult.h"
 #include "rules/CleanRule.h"
-#include "scan/RuleScanResult.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "panels/BottomBarPresenter.h"
 
-#include "app/AppText.h"
 #include "model/AppModel.h"
+#include "model/ModelBinding.h"
 #include "panels/BottomBarText.h"
-#include "panels/ModelBinding.h"
+#include "strings/AppText.h"
 
 BottomBarPresenter::BottomBarPresenter(QObject* parent) : QObject(parent) {}
 

@@ -1,6 +1,6 @@
 #include "panels/BottomBarText.h"
 
-#include "app/AppText.h"
+#include "strings/AppText.h"
 #include "text/Formatting.h"
 #include "text/SaturatingMath.h"
 

@@ -1,9 +1,9 @@
 #include "panels/DockerSectionPresenter.h"
 
-#include "app/AppText.h"
 #include "model/AppModel.h"
-#include "model/DockerDeepClean.h"
-#include "panels/ModelBinding.h"
+#include "model/ModelBinding.h"
+#include "panels/DockerDeepClean.h"
+#include "strings/AppText.h"
 #include "text/Formatting.h"
 
 namespace {

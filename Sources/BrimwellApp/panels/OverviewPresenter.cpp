@@ -1,12 +1,12 @@
 #include "panels/OverviewPresenter.h"
 
-#include "app/AppText.h"
-#include "chart/SunburstPalette.h"
 #include "model/AppModel.h"
-#include "panels/ModelBinding.h"
+#include "model/ModelBinding.h"
 #include "panels/RuleCardCheckbox.h"
+#include "strings/AppText.h"
 #include "text/Formatting.h"
 #include "theme/RuleStyle.h"
+#include "theme/SunburstPalette.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "panels/RuleCardCheckbox.h"
 
-#include "app/AppText.h"
+#include "strings/AppText.h"
 
 RuleCardCheckbox ruleCardCheckbox(const RuleScanResult& result, RuleSelection selection)
 {

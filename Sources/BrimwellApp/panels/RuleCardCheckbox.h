@@ -1,8 +1,8 @@
 #pragma once
 
+#include "entries/RuleScanResult.h"
 #include "model/RuleSelection.h"
 #include "rules/CleanRule.h"
-#include "scan/RuleScanResult.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "panels/RuleDetailPanel.h"
 
-#include "app/AppText.h"
+#include "strings/AppText.h"
 #include "system/MaintenanceCommands.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scan/RuleScanResult.h"
-#include "scan/ScanEntry.h"
+#include "entries/RuleScanResult.h"
+#include "entries/ScanEntry.h"
 
 #include <QList>
 #include <QSet>

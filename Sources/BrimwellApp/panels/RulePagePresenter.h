@@ -1,8 +1,8 @@
 #pragma once
 
 #include "docker/DockerItem.h"
+#include "entries/ScanEntry.h"
 #include "panels/RowListModel.h"
-#include "scan/ScanEntry.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,12 +1,12 @@
 #include "panels/TopSessionsPresenter.h"
 
-#include "app/AppText.h"
 #include "model/AppModel.h"
-#include "model/TopSessionSelection.h"
-#include "panels/ModelBinding.h"
-#include "panels/ScanEntryDisplayName.h"
-#include "rules/PathText.h"
+#include "model/ModelBinding.h"
+#include "model/ScanEntryDisplayName.h"
+#include "panels/TopSessionSelection.h"
+#include "strings/AppText.h"
 #include "text/Formatting.h"
+#include "text/PathText.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "entries/ScanEntry.h"
 #include "panels/RowListModel.h"
-#include "scan/ScanEntry.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "panels/WorktreeRowText.h"
 
-#include "app/AppText.h"
+#include "strings/AppText.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
 #include "panels/WorktreeSectionPresenter.h"
 
-#include "app/AppText.h"
 #include "model/AppModel.h"
-#include "model/WorktreeBadge.h"
-#include "model/WorktreeRepoGroup.h"
-#include "panels/ModelBinding.h"
+#include "model/ModelBinding.h"
+#include "panels/WorktreeBadge.h"
+#include "panels/WorktreeRepoGroup.h"
 #include "panels/WorktreeRowText.h"
+#include "strings/AppText.h"
 #include "text/Formatting.h"
 
 #include <QDir>

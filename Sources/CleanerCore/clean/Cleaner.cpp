@@ -1,8 +1,8 @@
 #include "clean/Cleaner.h"
-#include "clean/EntryPath.h"
-#include "clean/FolderIdentity.h"
 #include "clean/Trash.h"
 #include "clean/TreeRemover.h"
+#include "entries/EntryPath.h"
+#include "entries/FolderIdentity.h"
 #include "text/SaturatingMath.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "clean/CleanMethod.h"
 #include "clean/CleanResult.h"
-#include "rules/CleanMethod.h"
-#include "scan/ScanEntry.h"
+#include "entries/ScanEntry.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "clean/TreeRemover.h"
 
 #include "clean/FileSystemBoundary.h"
-#include "clean/FolderIdentity.h"
+#include "entries/FolderIdentity.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "docker/DockerUsageKind.h"
+#include "entries/DockerUsageKind.h"
 
 #include <QList>
 #include <QString>

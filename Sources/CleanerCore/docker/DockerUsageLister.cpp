@@ -1,10 +1,10 @@
 #include "docker/DockerUsageLister.h"
-#include "rules/PathText.h"
+#include "text/PathText.h"
 
 #include "docker/DockerCLI.h"
 #include "docker/DockerSize.h"
-#include "docker/DockerUsageKind.h"
-#include "scan/EntryLabel.h"
+#include "entries/DockerUsageKind.h"
+#include "entries/EntryLabel.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "docker/OrbStackRefresher.h"
-#include "rules/PathText.h"
+#include "text/PathText.h"
 #include "text/SaturatingMath.h"
 
 #include "docker/DockerUsageLister.h"
-#include "scan/EntryLabel.h"
+#include "entries/EntryLabel.h"
 
 #include <QtNumeric>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/ScanEntry.h"
+#include "entries/ScanEntry.h"
 
 #include <QList>
 

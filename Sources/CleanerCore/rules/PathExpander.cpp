@@ -1,6 +1,6 @@
 #include "rules/PathExpander.h"
-#include "rules/PathText.h"
 #include "text/FileNameText.h"
+#include "text/PathText.h"
 
 #include <QDir>
 #include <QFile>

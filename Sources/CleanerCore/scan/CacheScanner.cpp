@@ -1,12 +1,12 @@
 #include "scan/CacheScanner.h"
 
-#include "clean/FolderIdentity.h"
 #include "devices/OllamaModelLister.h"
 #include "devices/SimulatorDeviceName.h"
+#include "entries/FolderIdentity.h"
 #include "rules/PathExpander.h"
-#include "scan/Cancellation.h"
-#include "scan/DirectorySizer.h"
 #include "sessions/ClaudeProjects.h"
+#include "sizing/Cancellation.h"
+#include "sizing/DirectorySizer.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #include "sessions/AgentSessions.h"
 
 #include "clean/Cleaner.h"
-#include "scan/EntryLabel.h"
+#include "entries/EntryLabel.h"
 #include "sessions/ClaudeProjects.h"
 #include "sessions/SessionFiles.h"
 

@@ -1,10 +1,10 @@
 #include "sessions/ClaudeProjects.h"
 
-#include "clean/EntryPath.h"
 #include "clean/Trash.h"
-#include "scan/EntryLabel.h"
-#include "scan/ParallelMap.h"
+#include "entries/EntryLabel.h"
+#include "entries/EntryPath.h"
 #include "sessions/SessionFiles.h"
+#include "sizing/ParallelMap.h"
 #include "system/SafeFileRead.h"
 #include "text/FileNameText.h"
 #include "text/SaturatingMath.h"

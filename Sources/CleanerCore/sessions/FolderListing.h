@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clean/FolderIdentity.h"
+#include "entries/FolderIdentity.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 #include "system/CommandRunner.h"
-#include "rules/PathText.h"
+#include "text/PathText.h"
 
 #include <QByteArray>
 #include <QDir>

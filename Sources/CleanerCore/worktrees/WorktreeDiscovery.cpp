@@ -1,9 +1,9 @@
 #include "worktrees/WorktreeDiscovery.h"
-#include "rules/PathText.h"
+#include "text/PathText.h"
 
-#include "scan/DirectorySizer.h"
-#include "scan/ParallelMap.h"
 #include "sessions/ClaudeProjects.h"
+#include "sizing/DirectorySizer.h"
+#include "sizing/ParallelMap.h"
 #include "system/CommandRunner.h"
 #include "system/SafeFileRead.h"
 

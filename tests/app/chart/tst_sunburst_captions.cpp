@@ -6,11 +6,11 @@
 #include "QuickItemSearch.h"
 #include "TestSupport.h"
 #include "app/AppDelegate.h"
-#include "app/AppText.h"
 #include "chart/SunburstInteraction.h"
 #include "chart/SunburstState.h"
 #include "model/AppModel.h"
 #include "rules/BuiltinRules.h"
+#include "strings/AppText.h"
 #include "text/Formatting.h"
 #include "text/Localization.h"
 

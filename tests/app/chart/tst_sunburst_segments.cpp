@@ -1,11 +1,11 @@
-#include "app/AppText.h"
 #include "chart/SunburstInteraction.h"
-#include "chart/SunburstPalette.h"
 #include "chart/SunburstSegments.h"
 #include "chart/TapAction.h"
+#include "entries/RuleScanResult.h"
 #include "model/Route.h"
 #include "model/VisibleGroup.h"
-#include "scan/RuleScanResult.h"
+#include "strings/AppText.h"
+#include "theme/SunburstPalette.h"
 #include "theme/SystemColor.h"
 
 #include <QtTest>

@@ -4,7 +4,7 @@
 #include "AppModelFixture.h"
 #include "devices/SimulatorDeviceName.h"
 #include "docker/DockerItemRemover.h"
-#include "panels/ScanEntryDisplayName.h"
+#include "model/ScanEntryDisplayName.h"
 
 #include <QMutex>
 #include <QMutexLocker>

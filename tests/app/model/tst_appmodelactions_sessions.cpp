@@ -2,7 +2,7 @@
 // through AppModel with fixture logs in a temporary home.
 
 #include "AppModelFixture.h"
-#include "panels/ScanEntryDisplayName.h"
+#include "model/ScanEntryDisplayName.h"
 #include "sessions/ClaudeProjects.h"
 
 #include <QSignalSpy>

@@ -2,10 +2,10 @@
 // functions: reclaimable hints and inventory totals, the page's session ticks, the grouping and order
 // of worktrees, their badges, summary chips and removal warnings.
 
-#include "model/DockerDeepClean.h"
-#include "model/TopSessionSelection.h"
-#include "model/WorktreeBadge.h"
-#include "model/WorktreeRepoGroup.h"
+#include "panels/DockerDeepClean.h"
+#include "panels/TopSessionSelection.h"
+#include "panels/WorktreeBadge.h"
+#include "panels/WorktreeRepoGroup.h"
 #include "panels/WorktreeRowText.h"
 #include "text/AppLanguage.h"
 #include "text/Localization.h"

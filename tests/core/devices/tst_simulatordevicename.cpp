@@ -1,7 +1,7 @@
 #include "devices/SimulatorDeviceName.h"
+#include "entries/EntryLabel.h"
 #include "rules/BuiltinRules.h"
 #include "scan/CacheScanner.h"
-#include "scan/EntryLabel.h"
 
 #include "BlockingReads.h"
 #include "TestSupport.h"

@@ -3,7 +3,7 @@
 #include "docker/DockerCLI.h"
 #include "docker/DockerUsageLister.h"
 #include "docker/OrbStackRefresher.h"
-#include "scan/EntryLabel.h"
+#include "entries/EntryLabel.h"
 
 #include <QFileInfo>
 #include <QtTest>

@@ -1,7 +1,7 @@
+#include "entries/EntryLabel.h"
 #include "rules/BuiltinRules.h"
 #include "scan/CacheScanner.h"
-#include "scan/DirectorySizer.h"
-#include "scan/EntryLabel.h"
+#include "sizing/DirectorySizer.h"
 
 #include "TestSupport.h"
 

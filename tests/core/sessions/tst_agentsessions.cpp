@@ -1,4 +1,4 @@
-#include "scan/EntryLabel.h"
+#include "entries/EntryLabel.h"
 #include "sessions/AgentSessions.h"
 #include "sessions/SessionFiles.h"
 

@@ -1,5 +1,5 @@
 #include "clean/Cleaner.h"
-#include "scan/EntryLabel.h"
+#include "entries/EntryLabel.h"
 #include "sessions/ClaudeProjects.h"
 #include "sessions/SessionFiles.h"
 

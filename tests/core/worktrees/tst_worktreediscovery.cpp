@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "scan/DirectorySizer.h"
+#include "sizing/DirectorySizer.h"
 #include "worktrees/CodexWorktreeLister.h"
 #include "worktrees/WorktreeDiscovery.h"
 
