@@ -74,7 +74,8 @@ Item {
         }
     }
 
-    Rectangle {
+    // Above the centre label, on the opaque surface every tooltip of the window shows on.
+    Item {
         id: tooltip
         objectName: "tooltip"
         visible: chart.tooltipShown
@@ -82,14 +83,10 @@ Item {
         y: chart.tooltipCenter.y - height / 2
         width: tooltipColumn.implicitWidth + 20
         height: tooltipColumn.implicitHeight + 12
-        radius: 8
-        // A thin translucent material: the window colour, then the card fill.
-        color: Qt.rgba(Theme.bgTop.r, Theme.bgTop.g, Theme.bgTop.b, 0.82)
 
-        Rectangle {
+        ToolTipPlate {
             anchors.fill: parent
-            radius: parent.radius
-            color: Theme.card
+            radius: 8
         }
 
         Column {
@@ -120,13 +117,6 @@ Item {
             }
         }
 
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: "transparent"
-            border.color: Theme.cardStroke
-            border.width: 1
-        }
     }
 
     MouseArea {
