@@ -298,7 +298,7 @@ private slots:
         };
         // Inside the rounded corners and the hairline border.
         const QRectF plate = inView(tooltip).adjusted(9, 9, -9, -9);
-        const QRectF labelBox = inView(label);
+        const QRectF labelBox = inView(label).united(inView(m_window->findChild<QQuickItem*>("centerCaption")));
         QVERIFY2(plate.intersects(labelBox), "the tooltip is not over the centre label");
         const QRectF over = plate.intersected(labelBox);
         QList<QRectF> texts;
@@ -408,6 +408,26 @@ private slots:
         m_model->setRoute(Route::rule(derivedData));
         QCOMPARE(label->scale(),
                  SunburstInteraction::centerLabelScale(viewSize(), label->width(), Route::rule(derivedData)));
+    }
+
+    // A number wider than the innermost ring shrinks, the caption under it keeps its own size; the
+    // pair stays centred in the hole, the caption below the number.
+    void captionKeepsItsSizeBesideAWideNumber()
+    {
+        auto* label = m_window->findChild<QQuickItem*>("centerLabel");
+        auto* caption = m_window->findChild<QQuickItem*>("centerCaption");
+        QVERIFY(label && caption);
+        m_window->grabWindow();
+        QVERIFY(label->scale() < 1);
+        QCOMPARE(caption->scale(),
+                 SunburstInteraction::centerLabelScale(viewSize(), caption->width(), Route::overview()));
+        QCOMPARE(caption->scale(), 1.0);
+        const QRectF number = label->mapRectToItem(m_view, QRectF(0, 0, label->width(), label->height()));
+        const QRectF text = caption->mapRectToItem(m_view, QRectF(0, 0, caption->width(), caption->height()));
+        QVERIFY(number.bottom() <= text.top());
+        QVERIFY(std::abs(number.center().x() - centre().x()) < 1);
+        QVERIFY(std::abs(text.center().x() - centre().x()) < 1);
+        QVERIFY(std::abs((number.top() + text.bottom()) / 2 - centre().y()) < 1);
     }
 
     void busyLabel()
