@@ -983,6 +983,49 @@ private slots:
         QVERIFY2(chip->width() >= std::min(40.0, chipWhole) - 0.5, qPrintable(QString::number(chip->width())));
     }
 
+    // A repository with a long name: its name and path elide before they reach the card's count and
+    // total, which keep their whole width.
+    void longRepositoryNameLeavesTheTotal()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        Worktrees worktrees(home);
+        const QString repo = home.filePath(
+            QStringLiteral("src/customer-portal-and-billing-service-monorepo-with-shared-tooling"));
+        QVERIFY(QDir().mkpath(repo) && git(repo, {"init", "-q", "-b", "main"}));
+        TestSupport::writeFile(repo + QStringLiteral("/README"), "hello\n");
+        QVERIFY(git(repo, {"add", "."}) && git(repo, {"commit", "-q", "-m", "first"}));
+        QVERIFY(git(repo, {"worktree", "add", "-q", "-b", "w",
+                           home.filePath(QStringLiteral(".codex/worktrees/5555/portal"))}));
+        AppModel model;
+        Window window(&model, QStringLiteral("WorktreeSection"));
+        loadWorktreesAndWait(model, 1);
+        if (QTest::currentTestFailed())
+            return;
+        window.root()->setWidth(540);
+        window.settle();
+
+        QQuickItem* card = window.item(QStringLiteral("worktreeRepoCard"));
+        QVERIFY(card);
+        const auto rect = [card](QQuickItem* item) {
+            return item->mapRectToItem(card, QRectF(0, 0, item->width(), item->height()));
+        };
+        QQuickItem* total = within(card, QStringLiteral("repoHeaderText"));
+        QVERIFY(total);
+        QVERIFY(total->width() >= total->implicitWidth() - 0.5);
+        QVERIFY(rect(total).right() <= card->width());
+        for (const QString name : {"repoName", "repoPath"}) {
+            QQuickItem* part = within(card, name);
+            QVERIFY(part);
+            QVERIFY2(rect(part).right() <= rect(total).left(),
+                     qPrintable(QStringLiteral("%1 ends at %2, the total begins at %3")
+                                    .arg(name)
+                                    .arg(rect(part).right())
+                                    .arg(rect(total).left())));
+        }
+        QVERIFY(within(card, QStringLiteral("repoName"))->property("truncated").toBool());
+    }
+
     // The green and orange capsules (summary chips, risk badges, the detached branch chip) keep a
     // contrast ratio of at least 4.5 between their text and their fill, in both schemes.
     void capsulesReadable_data()
