@@ -54,8 +54,8 @@ class SunburstState : public QObject
     Q_PROPERTY(double centerLabelNaturalWidth READ centerLabelNaturalWidth WRITE setCenterLabelNaturalWidth
                    NOTIFY labelScaleChanged)
     Q_PROPERTY(double labelScale READ labelScale NOTIFY labelScaleChanged)
-    Q_PROPERTY(double captionNaturalWidth READ captionNaturalWidth WRITE setCaptionNaturalWidth
-                   NOTIFY labelScaleChanged)
+    Q_PROPERTY(double captionNaturalWidth READ captionNaturalWidth WRITE setCaptionNaturalWidth NOTIFY
+                   labelScaleChanged)
     Q_PROPERTY(double captionScale READ captionScale NOTIFY labelScaleChanged)
 
 public:

@@ -172,10 +172,12 @@ private slots:
         const double spinner = 10 + 6;
         QTest::newRow("overview") << Route::overview() << appText(QStringLiteral("点击扇区深入")) << 0.0;
         QTest::newRow("selection") << Route::overview()
-                                   << appText(QStringLiteral("已选待清理 · 共 %@"), {QStringLiteral("888.88 GB")})
+                                   << appText(QStringLiteral("已选待清理 · 共 %@"),
+                                              {QStringLiteral("888.88 GB")})
                                    << 0.0;
         QTest::newRow("scanning") << Route::overview()
-                                  << appText(QStringLiteral("扫描中 %@"), {QStringLiteral("38/38")}) << spinner;
+                                  << appText(QStringLiteral("扫描中 %@"), {QStringLiteral("38/38")})
+                                  << spinner;
     }
     void captionsKeepTheirSizeAtDefault()
     {
@@ -190,15 +192,17 @@ private slots:
         const double width = beside + metrics.horizontalAdvance(text);
         const double shown =
             captionPixelSize * SunburstInteraction::centerLabelScale(m_view->size(), width, route);
-        QVERIFY2(shown >= captionPixelSize,
-                 qPrintable(QStringLiteral("%1 (%2 px wide) shows at %3 px").arg(text).arg(width).arg(shown)));
+        QVERIFY2(
+            shown >= captionPixelSize,
+            qPrintable(QStringLiteral("%1 (%2 px wide) shows at %3 px").arg(text).arg(width).arg(shown)));
 
         // The caption as the chart shows it: scaled for its own row alone.
         m_model->setRoute(route);
         m_window->grabWindow();
         QQuickItem* caption = QuickItemSearch::findItem(m_view, QStringLiteral("centerCaption"));
         QVERIFY(caption);
-        QCOMPARE(caption->scale(), SunburstInteraction::centerLabelScale(m_view->size(), caption->width(), route));
+        QCOMPARE(caption->scale(),
+                 SunburstInteraction::centerLabelScale(m_view->size(), caption->width(), route));
         m_model->setRoute(Route::overview());
     }
 

@@ -298,7 +298,8 @@ private slots:
         };
         // Inside the rounded corners and the hairline border.
         const QRectF plate = inView(tooltip).adjusted(9, 9, -9, -9);
-        const QRectF labelBox = inView(label).united(inView(m_window->findChild<QQuickItem*>("centerCaption")));
+        const QRectF labelBox =
+            inView(label).united(inView(m_window->findChild<QQuickItem*>("centerCaption")));
         QVERIFY2(plate.intersects(labelBox), "the tooltip is not over the centre label");
         const QRectF over = plate.intersected(labelBox);
         QList<QRectF> texts;
@@ -312,7 +313,8 @@ private slots:
         for (int y = int(std::ceil(over.top())); y < int(over.bottom()); ++y) {
             for (int x = int(std::ceil(over.left())); x < int(over.right()); ++x) {
                 const QPointF spot(x + 0.5, y + 0.5);
-                if (std::any_of(texts.cbegin(), texts.cend(), [&](const QRectF& box) { return box.contains(spot); }))
+                if (std::any_of(texts.cbegin(), texts.cend(),
+                                [&](const QRectF& box) { return box.contains(spot); }))
                     continue;
                 const QColor pixel = image.pixelColor((QPointF(x, y) * ratio).toPoint());
                 const int distance = std::abs(pixel.red() - surface.red()) +

@@ -919,8 +919,9 @@ private slots:
         const QString name = QStringLiteral("refactor-the-session-importer-to-stream-large-logs-in-chunks");
         QCOMPARE(name.size(), 60);
         const QString folder = home.filePath(QStringLiteral(".codex/worktrees/4444/") + name);
-        QVERIFY(git(home.filePath(QStringLiteral("src/alpha")),
-                    {"worktree", "add", "-q", "-b", "codex/session-importer-streaming-and-backpressure", folder}));
+        QVERIFY(git(
+            home.filePath(QStringLiteral("src/alpha")),
+            {"worktree", "add", "-q", "-b", "codex/session-importer-streaming-and-backpressure", folder}));
         TestSupport::writeFile(folder + QStringLiteral("/notes.txt"), "draft\n");
         AppModel model;
         Window window(&model, QStringLiteral("WorktreeSection"));
@@ -950,10 +951,9 @@ private slots:
             QVERIFY2(rect(item).right() <= row->width() + 0.5, qPrintable(item->objectName()));
         }
 
-        QList<QQuickItem*> nameLine{within(row, QStringLiteral("worktreeName")),
-                                    within(row, QStringLiteral("branchChip")),
-                                    within(row, QStringLiteral("worktreePath")),
-                                    within(row, QStringLiteral("worktreeAge"))};
+        QList<QQuickItem*> nameLine{
+            within(row, QStringLiteral("worktreeName")), within(row, QStringLiteral("branchChip")),
+            within(row, QStringLiteral("worktreePath")), within(row, QStringLiteral("worktreeAge"))};
         nameLine.append(SectionHarness::findItems(row, QStringLiteral("worktreeBadge")));
         for (QQuickItem* part : nameLine) {
             QVERIFY(part);
@@ -980,7 +980,8 @@ private slots:
                                     .arg(chip->width())
                                     .arg(chipWhole)
                                     .arg(nameText->width())));
-        QVERIFY2(chip->width() >= std::min(40.0, chipWhole) - 0.5, qPrintable(QString::number(chip->width())));
+        QVERIFY2(chip->width() >= std::min(40.0, chipWhole) - 0.5,
+                 qPrintable(QString::number(chip->width())));
     }
 
     // A repository with a long name: its name and path elide before they reach the card's count and
