@@ -245,6 +245,20 @@ double SunburstState::labelScale() const
                                                  m_model ? m_model->route() : Route::overview());
 }
 
+void SunburstState::setCaptionNaturalWidth(double width)
+{
+    if (width == m_captionWidth)
+        return;
+    m_captionWidth = width;
+    emit labelScaleChanged();
+}
+
+double SunburstState::captionScale() const
+{
+    return SunburstInteraction::centerLabelScale(m_size, m_captionWidth,
+                                                 m_model ? m_model->route() : Route::overview());
+}
+
 void SunburstState::hover(double x, double y)
 {
     m_hoverLocation = QPointF(x, y);

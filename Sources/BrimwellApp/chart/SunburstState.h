@@ -48,10 +48,15 @@ class SunburstState : public QObject
     Q_PROPERTY(double centerBytes READ centerBytes NOTIFY centerChanged)
     Q_PROPERTY(bool centerGradient READ centerGradient NOTIFY centerChanged)
     Q_PROPERTY(QString centerText READ centerText NOTIFY centerChanged)
-    // Written by the view with the label's natural width; the scale follows.
+    // Written by the view with the natural widths of the number and of the caption row under it;
+    // each shrinks by the label scale rule of its own width, so a wide number leaves the caption at
+    // its size.
     Q_PROPERTY(double centerLabelNaturalWidth READ centerLabelNaturalWidth WRITE setCenterLabelNaturalWidth
                    NOTIFY labelScaleChanged)
     Q_PROPERTY(double labelScale READ labelScale NOTIFY labelScaleChanged)
+    Q_PROPERTY(double captionNaturalWidth READ captionNaturalWidth WRITE setCaptionNaturalWidth NOTIFY
+                   labelScaleChanged)
+    Q_PROPERTY(double captionScale READ captionScale NOTIFY labelScaleChanged)
 
 public:
     // The morph's spring.
@@ -89,6 +94,9 @@ public:
     double centerLabelNaturalWidth() const { return m_naturalWidth; }
     void setCenterLabelNaturalWidth(double width);
     double labelScale() const;
+    double captionNaturalWidth() const { return m_captionWidth; }
+    void setCaptionNaturalWidth(double width);
+    double captionScale() const;
 
     // The pointer moved to (x, y) in the view, or left it.
     Q_INVOKABLE void hover(double x, double y);
@@ -125,5 +133,6 @@ private:
     std::optional<QString> m_hoverID;
     QPointF m_hoverLocation;
     double m_naturalWidth = 0;
+    double m_captionWidth = 0;
     QVariantAnimation m_morph;
 };

@@ -503,11 +503,11 @@ This repository has no remote, so there is no backup anywhere else.</translation
     </message>
     <message>
         <source>扫描中 %@</source>
-        <translation>Scanning %@</translation>
+        <translation>Scan %@</translation>
     </message>
     <message>
         <source>已选待清理 · 共 %@</source>
-        <translation>selected of %@</translation>
+        <translation>of %@</translation>
     </message>
     <message>
         <source>点击扇区深入</source>

@@ -357,7 +357,7 @@
     </message>
     <message>
         <source>/private/var/folders 下当前用户的临时与缓存目录;运行中的 App 可能占用(失败会提示),重启后系统也会自行清理</source>
-        <translation>The current user's temporary and cache folders under /private/var/folders; running apps may hold them (failures are reported), and the system also cleans them on restart</translation>
+        <translation>The current user's temporary and cache folders under /&#x2060;private/&#x2060;var/&#x2060;folders; running apps may hold them (failures are reported), and the system also cleans them on restart</translation>
     </message>
     <message>
         <source>下载目录安装包</source>

@@ -161,6 +161,51 @@ private slots:
         QVERIFY2(shown >= readable, qPrintable(QStringLiteral("%1 shows at %2 px").arg(text).arg(shown)));
     }
 
+    // In the window's default layout the overview's captions show at their own size: the caption
+    // shrinks only for its own width, and the English texts are short enough for the innermost ring
+    // (the scanning row carries the spinner beside its text).
+    void captionsKeepTheirSizeAtDefault_data()
+    {
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("beside");
+        const double spinner = 10 + 6;
+        QTest::newRow("overview") << Route::overview() << appText(QStringLiteral("点击扇区深入")) << 0.0;
+        QTest::newRow("selection") << Route::overview()
+                                   << appText(QStringLiteral("已选待清理 · 共 %@"),
+                                              {QStringLiteral("888.88 GB")})
+                                   << 0.0;
+        QTest::newRow("scanning") << Route::overview()
+                                  << appText(QStringLiteral("扫描中 %@"), {QStringLiteral("38/38")})
+                                  << spinner;
+    }
+    void captionsKeepTheirSizeAtDefault()
+    {
+        QFETCH(Route, route);
+        QFETCH(QString, text);
+        QFETCH(double, beside);
+        m_window->setWidth(1200);
+        m_window->setHeight(760);
+        QTRY_COMPARE(m_window->contentItem()->size(), QSizeF(1200, 760));
+        m_window->grabWindow();
+        const QFontMetricsF metrics(m_caption->property("font").value<QFont>());
+        const double width = beside + metrics.horizontalAdvance(text);
+        const double shown =
+            captionPixelSize * SunburstInteraction::centerLabelScale(m_view->size(), width, route);
+        QVERIFY2(
+            shown >= captionPixelSize,
+            qPrintable(QStringLiteral("%1 (%2 px wide) shows at %3 px").arg(text).arg(width).arg(shown)));
+
+        // The caption as the chart shows it: scaled for its own row alone.
+        m_model->setRoute(route);
+        m_window->grabWindow();
+        QQuickItem* caption = QuickItemSearch::findItem(m_view, QStringLiteral("centerCaption"));
+        QVERIFY(caption);
+        QCOMPARE(caption->scale(),
+                 SunburstInteraction::centerLabelScale(m_view->size(), caption->width(), route));
+        m_model->setRoute(Route::overview());
+    }
+
     // The captions checked above are the chart's own: the label shows the caption function's text.
     void captionIsTheChartsText_data()
     {

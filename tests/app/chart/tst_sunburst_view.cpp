@@ -13,6 +13,7 @@
 #include "strings/AppText.h"
 #include "text/Formatting.h"
 #include "text/Localization.h"
+#include "theme/Theme.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -21,6 +22,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -269,6 +271,68 @@ private slots:
         QCOMPARE(m_canvas->hoverID(), QString());
     }
 
+    // Hovering the category ring straight below the centre puts the tooltip over the centre label:
+    // around its own text the tooltip shows only its opaque surface, in both schemes.
+    void tooltipHidesTheCentreLabel_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void tooltipHidesTheCentreLabel()
+    {
+        QFETCH(bool, dark);
+        waitForRest();
+        m_window->setProperty("darkAppearance", dark);
+        const QPointF point = centre() + QPointF(0, 0.2 * SunburstInteraction::chartRadius(viewSize()));
+        QTest::mouseMove(m_window.get(), at(point));
+        QTRY_COMPARE(m_state->hoverID(), std::optional<QString>(QStringLiteral("cat:xcode")));
+        auto* tooltip = m_window->findChild<QQuickItem*>("tooltip");
+        auto* label = m_window->findChild<QQuickItem*>("centerLabel");
+        QVERIFY(tooltip && label && tooltip->isVisible() && label->isVisible());
+
+        const QImage image = m_window->grabWindow();
+        const qreal ratio = m_window->devicePixelRatio();
+        const auto inView = [this](QQuickItem* item) {
+            return item->mapRectToItem(m_view, QRectF(0, 0, item->width(), item->height()));
+        };
+        // Inside the rounded corners and the hairline border.
+        const QRectF plate = inView(tooltip).adjusted(9, 9, -9, -9);
+        const QRectF labelBox =
+            inView(label).united(inView(m_window->findChild<QQuickItem*>("centerCaption")));
+        QVERIFY2(plate.intersects(labelBox), "the tooltip is not over the centre label");
+        const QRectF over = plate.intersected(labelBox);
+        QList<QRectF> texts;
+        for (QQuickItem* text : tooltip->findChildren<QQuickItem*>()) {
+            if (text->property("text").isValid())
+                texts.append(inView(text).adjusted(-1, -1, 1, 1));
+        }
+
+        const QColor surface = Theme::popover().resolved(dark);
+        int checked = 0;
+        for (int y = int(std::ceil(over.top())); y < int(over.bottom()); ++y) {
+            for (int x = int(std::ceil(over.left())); x < int(over.right()); ++x) {
+                const QPointF spot(x + 0.5, y + 0.5);
+                if (std::any_of(texts.cbegin(), texts.cend(),
+                                [&](const QRectF& box) { return box.contains(spot); }))
+                    continue;
+                const QColor pixel = image.pixelColor((QPointF(x, y) * ratio).toPoint());
+                const int distance = std::abs(pixel.red() - surface.red()) +
+                                     std::abs(pixel.green() - surface.green()) +
+                                     std::abs(pixel.blue() - surface.blue());
+                QVERIFY2(distance <= 3, qPrintable(QStringLiteral("%1 at %2,%3 instead of %4")
+                                                       .arg(pixel.name())
+                                                       .arg(x)
+                                                       .arg(y)
+                                                       .arg(surface.name())));
+                ++checked;
+            }
+        }
+        QVERIFY2(checked >= 100, qPrintable(QString::number(checked)));
+        QTest::mouseMove(m_window.get(), at(centre()));
+        QTRY_COMPARE(m_state->hoverID(), std::nullopt);
+    }
+
     void centerLabel_data()
     {
         QTest::addColumn<Route>("route");
@@ -346,6 +410,26 @@ private slots:
         m_model->setRoute(Route::rule(derivedData));
         QCOMPARE(label->scale(),
                  SunburstInteraction::centerLabelScale(viewSize(), label->width(), Route::rule(derivedData)));
+    }
+
+    // A number wider than the innermost ring shrinks, the caption under it keeps its own size; the
+    // pair stays centred in the hole, the caption below the number.
+    void captionKeepsItsSizeBesideAWideNumber()
+    {
+        auto* label = m_window->findChild<QQuickItem*>("centerLabel");
+        auto* caption = m_window->findChild<QQuickItem*>("centerCaption");
+        QVERIFY(label && caption);
+        m_window->grabWindow();
+        QVERIFY(label->scale() < 1);
+        QCOMPARE(caption->scale(),
+                 SunburstInteraction::centerLabelScale(viewSize(), caption->width(), Route::overview()));
+        QCOMPARE(caption->scale(), 1.0);
+        const QRectF number = label->mapRectToItem(m_view, QRectF(0, 0, label->width(), label->height()));
+        const QRectF text = caption->mapRectToItem(m_view, QRectF(0, 0, caption->width(), caption->height()));
+        QVERIFY(number.bottom() <= text.top());
+        QVERIFY(std::abs(number.center().x() - centre().x()) < 1);
+        QVERIFY(std::abs(text.center().x() - centre().x()) < 1);
+        QVERIFY(std::abs((number.top() + text.bottom()) / 2 - centre().y()) < 1);
     }
 
     void busyLabel()

@@ -896,6 +896,137 @@ private slots:
         checkWhole();
     }
 
+    // A long worktree name, a long branch and a risk badge in a row of the right-hand panel's width:
+    // the name and the path elide, the chip gives up width only once the name is down to a few
+    // letters, and nothing of the name line reaches the reveal button, the size text or the delete
+    // button, which keep their whole width.
+    void longNamesLeaveTheSizeAndDeleteButton_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("chinese") << AppLanguage::chinese << QString::fromUtf8("1 个改动没提交");
+        QTest::newRow("english") << AppLanguage::english << QStringLiteral("1 uncommitted change");
+    }
+    void longNamesLeaveTheSizeAndDeleteButton()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, badge);
+        Localization::setLanguage(language);
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        Worktrees worktrees(home);
+        QVERIFY(worktrees.create());
+        const QString name = QStringLiteral("refactor-the-session-importer-to-stream-large-logs-in-chunks");
+        QCOMPARE(name.size(), 60);
+        const QString folder = home.filePath(QStringLiteral(".codex/worktrees/4444/") + name);
+        QVERIFY(git(
+            home.filePath(QStringLiteral("src/alpha")),
+            {"worktree", "add", "-q", "-b", "codex/session-importer-streaming-and-backpressure", folder}));
+        TestSupport::writeFile(folder + QStringLiteral("/notes.txt"), "draft\n");
+        AppModel model;
+        Window window(&model, QStringLiteral("WorktreeSection"));
+        loadWorktreesAndWait(model, 4);
+        if (QTest::currentTestFailed())
+            return;
+        window.root()->setWidth(540);
+        window.settle();
+
+        QQuickItem* row = worktreeRow(window, name);
+        QVERIFY(row);
+        QCOMPARE(row->width(), 540.0);
+        QCOMPARE(badgeTexts(row), QStringList{badge});
+        const auto rect = [row](QQuickItem* item) {
+            return item->mapRectToItem(row, QRectF(0, 0, item->width(), item->height()));
+        };
+
+        QQuickItem* size = within(row, QStringLiteral("rowSize"));
+        QVERIFY(size && shown(size));
+        QVERIFY(!size->property("truncated").toBool());
+        QVERIFY2(size->width() >= size->implicitWidth() - 0.5,
+                 qPrintable(QStringLiteral("%1 of %2").arg(size->width()).arg(size->implicitWidth())));
+        QList<QQuickItem*> right{within(row, QStringLiteral("revealButton")), size,
+                                 within(row, QStringLiteral("deleteButton"))};
+        for (QQuickItem* item : right) {
+            QVERIFY(item);
+            QVERIFY2(rect(item).right() <= row->width() + 0.5, qPrintable(item->objectName()));
+        }
+
+        QList<QQuickItem*> nameLine{
+            within(row, QStringLiteral("worktreeName")), within(row, QStringLiteral("branchChip")),
+            within(row, QStringLiteral("worktreePath")), within(row, QStringLiteral("worktreeAge"))};
+        nameLine.append(SectionHarness::findItems(row, QStringLiteral("worktreeBadge")));
+        for (QQuickItem* part : nameLine) {
+            QVERIFY(part);
+            for (QQuickItem* item : right) {
+                QVERIFY2(!rect(part).intersects(rect(item)),
+                         qPrintable(QStringLiteral("%1 (%2 to %3) overlaps %4 (%5 to %6)")
+                                        .arg(part->objectName())
+                                        .arg(rect(part).left())
+                                        .arg(rect(part).right())
+                                        .arg(item->objectName())
+                                        .arg(rect(item).left())
+                                        .arg(rect(item).right())));
+            }
+        }
+
+        QQuickItem* nameText = within(row, QStringLiteral("worktreeName"));
+        QVERIFY(nameText->property("truncated").toBool());
+        QVERIFY(within(row, QStringLiteral("worktreePath"))->property("truncated").toBool());
+        QQuickItem* chip = within(row, QStringLiteral("branchChip"));
+        const qreal chipWhole = chip->property("naturalWidth").toReal();
+        if (chip->width() < chipWhole - 0.5)
+            QVERIFY2(nameText->width() <= std::min(60.0, nameText->implicitWidth()) + 0.5,
+                     qPrintable(QStringLiteral("the chip is %1 of %2 while the name keeps %3")
+                                    .arg(chip->width())
+                                    .arg(chipWhole)
+                                    .arg(nameText->width())));
+        QVERIFY2(chip->width() >= std::min(40.0, chipWhole) - 0.5,
+                 qPrintable(QString::number(chip->width())));
+    }
+
+    // A repository with a long name: its name and path elide before they reach the card's count and
+    // total, which keep their whole width.
+    void longRepositoryNameLeavesTheTotal()
+    {
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        Worktrees worktrees(home);
+        const QString repo = home.filePath(
+            QStringLiteral("src/customer-portal-and-billing-service-monorepo-with-shared-tooling"));
+        QVERIFY(QDir().mkpath(repo) && git(repo, {"init", "-q", "-b", "main"}));
+        TestSupport::writeFile(repo + QStringLiteral("/README"), "hello\n");
+        QVERIFY(git(repo, {"add", "."}) && git(repo, {"commit", "-q", "-m", "first"}));
+        QVERIFY(git(repo, {"worktree", "add", "-q", "-b", "w",
+                           home.filePath(QStringLiteral(".codex/worktrees/5555/portal"))}));
+        AppModel model;
+        Window window(&model, QStringLiteral("WorktreeSection"));
+        loadWorktreesAndWait(model, 1);
+        if (QTest::currentTestFailed())
+            return;
+        window.root()->setWidth(540);
+        window.settle();
+
+        QQuickItem* card = window.item(QStringLiteral("worktreeRepoCard"));
+        QVERIFY(card);
+        const auto rect = [card](QQuickItem* item) {
+            return item->mapRectToItem(card, QRectF(0, 0, item->width(), item->height()));
+        };
+        QQuickItem* total = within(card, QStringLiteral("repoHeaderText"));
+        QVERIFY(total);
+        QVERIFY(total->width() >= total->implicitWidth() - 0.5);
+        QVERIFY(rect(total).right() <= card->width());
+        for (const QString name : {"repoName", "repoPath"}) {
+            QQuickItem* part = within(card, name);
+            QVERIFY(part);
+            QVERIFY2(rect(part).right() <= rect(total).left(),
+                     qPrintable(QStringLiteral("%1 ends at %2, the total begins at %3")
+                                    .arg(name)
+                                    .arg(rect(part).right())
+                                    .arg(rect(total).left())));
+        }
+        QVERIFY(within(card, QStringLiteral("repoName"))->property("truncated").toBool());
+    }
+
     // The green and orange capsules (summary chips, risk badges, the detached branch chip) keep a
     // contrast ratio of at least 4.5 between their text and their fill, in both schemes.
     void capsulesReadable_data()

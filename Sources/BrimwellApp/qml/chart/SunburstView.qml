@@ -15,7 +15,8 @@ Item {
         id: chart
         model: root.model
         viewSize: Qt.size(root.width, root.height)
-        centerLabelNaturalWidth: labelColumn.implicitWidth
+        centerLabelNaturalWidth: bigNumber.implicitWidth
+        captionNaturalWidth: centerRow.implicitWidth
     }
 
     MorphCanvas {
@@ -28,53 +29,71 @@ Item {
         light: !Theme.dark
     }
 
+    // The centre label: the number over the caption row, the pair centred in the chart. Each shrinks
+    // on its own to fit the innermost ring, so a wide number leaves the caption at its size.
     Item {
         id: centerLabel
         objectName: "centerLabel"
-        anchors.centerIn: parent
-        width: labelColumn.implicitWidth
-        height: labelColumn.implicitHeight
+
+        readonly property real gap: 3
+        // The heights as drawn, and the top of the pair.
+        readonly property real shownHeight: height * scale
+        readonly property real captionHeight: centerCaption.height * centerCaption.scale
+        readonly property real pairTop: (root.height - shownHeight - gap - captionHeight) / 2
+
+        x: (root.width - width) / 2
+        y: pairTop + (shownHeight - height) / 2
+        width: bigNumber.implicitWidth
+        height: bigNumber.implicitHeight
         scale: chart.labelScale
         visible: !chart.centerEmpty
 
-        Column {
-            id: labelColumn
-            spacing: 3
+        AnimatedBytes {
+            id: bigNumber
+            objectName: "centerBytes"
+            bytes: chart.centerBytes
+            size: 22
+            weight: Font.Bold
+            design: "rounded"
+            gradient: chart.centerGradient
+        }
+    }
 
-            AnimatedBytes {
-                objectName: "centerBytes"
-                anchors.horizontalCenter: parent.horizontalCenter
-                bytes: chart.centerBytes
-                size: 22
-                weight: Font.Bold
-                design: "rounded"
-                gradient: chart.centerGradient
+    Item {
+        id: centerCaption
+        objectName: "centerCaption"
+        x: (root.width - width) / 2
+        y: centerLabel.pairTop + centerLabel.shownHeight + centerLabel.gap
+           + (centerLabel.captionHeight - height) / 2
+        width: centerRow.implicitWidth
+        height: centerRow.implicitHeight
+        scale: chart.captionScale
+        visible: !chart.centerEmpty
+
+        Row {
+            id: centerRow
+            objectName: "centerRow"
+            spacing: 6
+
+            SmallSpinner {
+                objectName: "centerSpinner"
+                visible: chart.centerBusy
+                width: 10
+                height: 10
+                anchors.verticalCenter: parent.verticalCenter
             }
-
-            Row {
-                objectName: "centerRow"
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 6
-
-                SmallSpinner {
-                    objectName: "centerSpinner"
-                    visible: chart.centerBusy
-                    width: 10
-                    height: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                Text {
-                    objectName: "centerText"
-                    text: chart.centerText
-                    font.pixelSize: 10
-                    color: Theme.secondary
-                    anchors.verticalCenter: parent.verticalCenter
-                }
+            Text {
+                objectName: "centerText"
+                text: chart.centerText
+                font.pixelSize: 10
+                color: Theme.secondary
+                anchors.verticalCenter: parent.verticalCenter
             }
         }
     }
 
-    Rectangle {
+    // Above the centre label, on the opaque surface every tooltip of the window shows on.
+    Item {
         id: tooltip
         objectName: "tooltip"
         visible: chart.tooltipShown
@@ -82,14 +101,10 @@ Item {
         y: chart.tooltipCenter.y - height / 2
         width: tooltipColumn.implicitWidth + 20
         height: tooltipColumn.implicitHeight + 12
-        radius: 8
-        // A thin translucent material: the window colour, then the card fill.
-        color: Qt.rgba(Theme.bgTop.r, Theme.bgTop.g, Theme.bgTop.b, 0.82)
 
-        Rectangle {
+        ToolTipPlate {
             anchors.fill: parent
-            radius: parent.radius
-            color: Theme.card
+            radius: 8
         }
 
         Column {
@@ -120,13 +135,6 @@ Item {
             }
         }
 
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: "transparent"
-            border.color: Theme.cardStroke
-            border.width: 1
-        }
     }
 
     MouseArea {

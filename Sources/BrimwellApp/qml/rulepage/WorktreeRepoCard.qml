@@ -44,17 +44,25 @@ Rectangle {
 
             RowLayout {
                 id: headerRow
+                // What the name and the path share: the count and total keep their width, the path
+                // gives up width first (elided in the middle), then the name.
+                readonly property real room: Math.max(0, width - folderSymbol.implicitWidth
+                                                         - headerText.implicitWidth - 4 * spacing - 10)
+                readonly property real pathWidth: Math.max(0, Math.min(repoPath.implicitWidth,
+                                                                       room - repoName.implicitWidth))
                 x: 14
                 y: 10
                 width: parent.width - 28
                 spacing: 8
 
                 SymbolImage {
+                    id: folderSymbol
                     name: "folder.fill"
                     pointSize: 13
                     color: Theme.secondary
                 }
                 Text {
+                    id: repoName
                     objectName: "repoName"
                     text: card.name
                     font.pixelSize: 13
@@ -62,8 +70,7 @@ Rectangle {
                     color: Theme.primary
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    Layout.preferredWidth: implicitWidth
-                    Layout.minimumWidth: Math.min(implicitWidth, 60)
+                    Layout.preferredWidth: Math.max(0, Math.min(implicitWidth, headerRow.room - headerRow.pathWidth))
                 }
                 Text {
                     id: repoPath
@@ -73,8 +80,7 @@ Rectangle {
                     color: card.tertiary
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
-                    Layout.preferredWidth: implicitWidth
-                    Layout.minimumWidth: 0
+                    Layout.preferredWidth: headerRow.pathWidth
                     HoverHandler {
                         id: pathHover
                     }
@@ -88,6 +94,7 @@ Rectangle {
                     implicitHeight: 1
                 }
                 Text {
+                    id: headerText
                     objectName: "repoHeaderText"
                     text: card.headerText
                     font.pixelSize: 11

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Brimwell
 
 // One linked worktree: the shared row look with a turn-down arrow in front, the worktree's name,
@@ -55,34 +54,53 @@ DetailRow {
         Column {
             spacing: 2.5
 
-            RowLayout {
+            // The name line gives its width out in this order: the badges keep theirs, the chip
+            // keeps its whole text while the name can still give up width (down to a few letters),
+            // then the chip narrows; the spare width stays at the line's end. Nothing is drawn past
+            // the line, so the size text and the buttons beside it stay clear.
+            Item {
+                id: nameLine
+                objectName: "worktreeNameLine"
+
+                readonly property real spacing: 6
+                readonly property real badgesWidth: badgeRow.visible ? badgeRow.implicitWidth + spacing : 0
+                // What the name and the chip share.
+                readonly property real room: Math.max(0, width - badgesWidth - spacing)
+                readonly property real nameFloor: Math.min(nameText.implicitWidth, 60)
+                readonly property real chipWidth: Math.max(Math.min(chip.naturalWidth, 40),
+                                                           Math.min(chip.naturalWidth, room - nameFloor))
+                readonly property real nameWidth: Math.max(0, Math.min(nameText.implicitWidth,
+                                                                       room - chipWidth))
+
                 width: parent.width
-                spacing: 6
+                implicitHeight: Math.max(nameText.implicitHeight, chip.implicitHeight,
+                                         badgeRow.visible ? badgeRow.implicitHeight : 0)
+                clip: nameWidth + spacing + chipWidth + badgesWidth > width + 0.5
 
                 Text {
+                    id: nameText
                     objectName: "worktreeName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: nameLine.nameWidth
                     text: row.repoName
                     font.pixelSize: 13
                     font.weight: Font.Medium
                     color: Theme.primary
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    Layout.preferredWidth: implicitWidth
-                    Layout.minimumWidth: Math.min(implicitWidth, 60)
                 }
                 Rectangle {
                     id: chip
                     objectName: "branchChip"
                     readonly property color tint: Theme.dark ? row.branchTextDark : row.branchTextLight
-                    // The width of the symbol and the whole branch text: the chip takes it, and gives
-                    // some up only when the line has no room left.
+                    // The width of the symbol and the whole branch text.
                     readonly property real naturalWidth: branchSymbol.implicitWidth + chipRow.spacing
                                                          + branchLabel.implicitWidth + 12
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: naturalWidth
-                    Layout.maximumWidth: naturalWidth
-                    Layout.minimumWidth: Math.min(naturalWidth, 40)
+                    x: nameText.width + nameLine.spacing
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: nameLine.chipWidth
                     implicitHeight: chipRow.implicitHeight + 3
+                    height: implicitHeight
                     radius: height / 2
                     color: Theme.badgeFill
 
@@ -121,15 +139,12 @@ DetailRow {
                     ToolTip.text: row.branchToolTip
                     ToolTip.delay: 600
                 }
-                // The badges sit in a row of their own: the layout keeps one item while they change.
-                // It takes the line's spare width (its badges stay at its start) and never less than
-                // its badges.
                 Row {
+                    id: badgeRow
+                    x: chip.x + chip.width + nameLine.spacing
+                    anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
                     visible: row.badges.length > 0
-                    Layout.alignment: Qt.AlignVCenter
-                    Layout.fillWidth: true
-                    Layout.minimumWidth: implicitWidth
                     Repeater {
                         model: row.badges
                         delegate: Rectangle {
@@ -160,19 +175,22 @@ DetailRow {
                 }
             }
 
-            RowLayout {
+            // The path gives up width first (elided in the middle); the age stays whole.
+            Row {
+                id: pathLine
+                readonly property real ageWidth: ageText.visible ? separator.implicitWidth + ageText.implicitWidth
+                                                                    + 2 * spacing : 0
                 width: parent.width
                 spacing: 5
 
                 Text {
                     objectName: "worktreePath"
+                    width: Math.max(0, Math.min(implicitWidth, pathLine.width - pathLine.ageWidth))
                     text: row.shortPath
                     font.pixelSize: 10
                     color: row.tertiary
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
-                    Layout.preferredWidth: implicitWidth
-                    Layout.minimumWidth: 0
                     HoverHandler {
                         id: pathHover
                     }
@@ -181,12 +199,14 @@ DetailRow {
                     ToolTip.delay: 600
                 }
                 Text {
-                    visible: row.ageText.length > 0
+                    id: separator
+                    visible: ageText.visible
                     text: "·"
                     font.pixelSize: 10
                     color: row.tertiary
                 }
                 Text {
+                    id: ageText
                     objectName: "worktreeAge"
                     visible: text.length > 0
                     text: row.ageText
@@ -198,10 +218,6 @@ DetailRow {
                     ToolTip.visible: ageHover.hovered
                     ToolTip.text: Texts.app("最后一次有文件改动的时间")
                     ToolTip.delay: 600
-                }
-                Item {
-                    Layout.fillWidth: true
-                    implicitHeight: 1
                 }
             }
         }
