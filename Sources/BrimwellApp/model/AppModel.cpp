@@ -6,13 +6,11 @@
 #include "rules/BuiltinRules.h"
 #include "scan/CacheScanner.h"
 #include "scan/Cancellation.h"
-#include "text/Formatting.h"
 #include "text/SaturatingMath.h"
 #include "worktrees/WorktreeDiscovery.h"
 
 #include <QDir>
 #include <QFutureWatcher>
-#include <QJSValue>
 #include <QPromise>
 
 #include <algorithm>
@@ -41,19 +39,6 @@ qsizetype indexOfResult(const QList<RuleScanResult>& results, const QString& id)
             return index;
     }
     return -1;
-}
-
-QVariantMap entryMap(const ScanEntry& entry, bool selected)
-{
-    return {
-        {QStringLiteral("id"), entry.id()},
-        {QStringLiteral("url"), entry.url},
-        {QStringLiteral("size"), double(entry.size)},
-        {QStringLiteral("sizeText"), Formatting::bytes(entry.size)},
-        {QStringLiteral("label"), entry.label ? entry.label->text() : QString()},
-        {QStringLiteral("hasLabel"), entry.label.has_value()},
-        {QStringLiteral("selected"), selected},
-    };
 }
 
 } // namespace
@@ -677,48 +662,6 @@ void AppModel::clean(CleanMethod method)
 
 // ---- QML-facing layer ----
 
-QVariantMap AppModel::resultView(const QString& ruleID) const
-{
-    const qsizetype index = indexOfResult(m_results, ruleID);
-    if (index < 0)
-        return {};
-    const RuleScanResult& result = m_results.at(index);
-    QVariantList entries;
-    qsizetype selectedCount = 0;
-    for (const ScanEntry& entry : result.entries) {
-        const bool selected = m_selectedEntryIDs.contains(entry.id());
-        selectedCount += selected ? 1 : 0;
-        entries.append(entryMap(entry, selected));
-    }
-    const qint64 total = result.totalSize();
-    return {
-        {QStringLiteral("id"), result.id()},
-        {QStringLiteral("name"), result.rule.name()},
-        {QStringLiteral("note"), result.rule.note()},
-        {QStringLiteral("category"), rawValue(result.rule.category)},
-        {QStringLiteral("safety"), rawValue(result.rule.safety)},
-        {QStringLiteral("reportOnly"), result.rule.safety == SafetyLevel::reportOnly},
-        {QStringLiteral("total"), double(total)},
-        {QStringLiteral("totalText"), Formatting::bytes(total)},
-        {QStringLiteral("selection"), rawValue(selection(result))},
-        {QStringLiteral("selectedCount"), qlonglong(selectedCount)},
-        {QStringLiteral("patterns"), result.rule.paths},
-        {QStringLiteral("entries"), entries},
-    };
-}
-
-QStringList AppModel::selectedEntryIDsView() const
-{
-    QStringList ids(m_selectedEntryIDs.cbegin(), m_selectedEntryIDs.cend());
-    ids.sort();
-    return ids;
-}
-
-QString AppModel::lastSummaryText() const
-{
-    return m_lastSummary ? m_lastSummary->text() : QString();
-}
-
 QString AppModel::routeKind() const
 {
     return kindText(m_route);
@@ -736,90 +679,12 @@ QString AppModel::pruningTargetRaw() const
     return m_pruningTarget ? rawValue(*m_pruningTarget) : QString();
 }
 
-QVariantMap AppModel::diskSpaceView() const
-{
-    if (!m_diskSpace)
-        return {{QStringLiteral("present"), false}};
-    return {
-        {QStringLiteral("present"), true},
-        {QStringLiteral("volumeName"), m_diskSpace->volumeName},
-        {QStringLiteral("total"), double(m_diskSpace->total)},
-        {QStringLiteral("available"), double(m_diskSpace->available)},
-        {QStringLiteral("used"), double(m_diskSpace->used())},
-    };
-}
-
 QStringList AppModel::collapsedCategoriesView() const
 {
     QStringList list;
     for (const CleanRule::Category category : allCategories()) {
         if (m_collapsedCategories.contains(category))
             list.append(rawValue(category));
-    }
-    return list;
-}
-
-QVariantList AppModel::worktreesView() const
-{
-    QVariantList list;
-    if (!m_worktrees)
-        return list;
-    for (const WorktreeInfo& worktree : *m_worktrees) {
-        list.append(QVariantMap{
-            {QStringLiteral("id"), worktree.id()},
-            {QStringLiteral("path"), worktree.path},
-            {QStringLiteral("repoName"), worktree.repoName},
-            {QStringLiteral("parentRepo"), worktree.parentRepo},
-            {QStringLiteral("branch"), worktree.branch.value_or(QString())},
-            {QStringLiteral("hasBranch"), worktree.branch.has_value()},
-            {QStringLiteral("size"), worktree.size ? double(*worktree.size) : -1.0},
-            {QStringLiteral("measured"), worktree.size.has_value()},
-            {QStringLiteral("lastModified"),
-             worktree.lastModified ? QVariant(*worktree.lastModified) : QVariant()},
-            {QStringLiteral("dirtyFiles"), qlonglong(worktree.dirtyFiles)},
-            {QStringLiteral("orphanCommits"), qlonglong(worktree.orphanCommits)},
-            {QStringLiteral("hasRemote"), worktree.hasRemote},
-            {QStringLiteral("isRisky"), worktree.isRisky()},
-        });
-    }
-    return list;
-}
-
-QVariantList AppModel::topSessionsView() const
-{
-    QVariantList list;
-    if (!m_topSessions)
-        return list;
-    for (const ScanEntry& entry : *m_topSessions)
-        list.append(entryMap(entry, false));
-    return list;
-}
-
-QVariantMap AppModel::categoryBytesView() const
-{
-    QVariantMap map;
-    for (const CleanRule::Category category : allCategories())
-        map.insert(rawValue(category), double(categoryBytes(category)));
-    return map;
-}
-
-QVariantList AppModel::visibleGroupsView() const
-{
-    QVariantList list;
-    for (const VisibleGroup& group : visibleGroups()) {
-        QVariantList results;
-        for (const RuleScanResult& result : group.results)
-            results.append(resultView(result.id()));
-        const qint64 total = group.total();
-        list.append(QVariantMap{
-            {QStringLiteral("category"), rawValue(group.category)},
-            {QStringLiteral("name"), displayName(group.category)},
-            {QStringLiteral("total"), double(total)},
-            {QStringLiteral("totalText"), Formatting::bytes(total)},
-            {QStringLiteral("summary"), group.summary()},
-            {QStringLiteral("collapsed"), m_collapsedCategories.contains(group.category)},
-            {QStringLiteral("results"), results},
-        });
     }
     return list;
 }
@@ -875,12 +740,3 @@ void AppModel::clean(const QString& method)
         clean(*value);
 }
 
-void AppModel::withSpring(const QJSValue& change)
-{
-    if (!change.isCallable())
-        return;
-    SpringScope spring(this);
-    const QJSValue outcome = change.call();
-    if (outcome.isError())
-        qWarning("AppModel.withSpring: %s", qPrintable(outcome.toString()));
-}

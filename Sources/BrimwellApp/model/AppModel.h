@@ -10,9 +10,9 @@
 // changes made in place (inserting into or removing from a set, replacing or appending a result,
 // removing list elements, incrementing the counter) always emit. Derived values have signals of their
 // own that are emitted together with every field they read:
-//   totalsChanged          totalBytes, directlyCleanableBytes, categoryBytesView   (results)
-//   selectionTotalsChanged selectedBytes, selectedEntryCount                       (results, selection)
-//   visibleGroupsChanged   visibleGroupsView                  (results, showEmptyRules, selection, collapsed)
+//   totalsChanged          totalBytes, directlyCleanableBytes, categoryBytes     (results)
+//   selectionTotalsChanged selectedBytes, selectedEntryCount                     (results, selection)
+//   visibleGroupsChanged   visibleGroups                    (results, showEmptyRules, selection, collapsed)
 //   scannedRuleCountChanged also stands for scanProgressText, resultsChanged for hasResults.
 //
 // Animated changes. Some changes run in the window's standard spring (selection toggles, expanding
@@ -23,8 +23,7 @@
 // notifications of an animated change: it turns true (animatingChanged) before the change's first
 // signal and false (animatingChanged) after its last one. A QML Behavior that should follow the
 // spring writes `enabled: appModel.animating`, which QML evaluates when the animated property
-// changes, that is while the flag is set. A view can run its own change of model state in the spring
-// with `appModel.withSpring(function() { ... })`, and the route invokables take an `animated` flag.
+// changes, that is while the flag is set. The route invokables take an `animated` flag.
 //
 // Background work runs on QThreadPool tasks that call only the cleaning core; their values come back
 // to the model through queued calls on the UI thread, guarded against a model that is gone. The
@@ -46,7 +45,6 @@
 #include "system/MaintenanceCommand.h"
 #include "worktrees/WorktreeInfo.h"
 
-#include <QJSValue>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -67,10 +65,8 @@ class AppModel : public QObject
     // Stored fields, for QML.
     // The model holds at least one result.
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY resultsChanged)
-    Q_PROPERTY(QStringList selectedEntryIDsView READ selectedEntryIDsView NOTIFY selectedEntryIDsChanged)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
     Q_PROPERTY(bool hasLastSummary READ hasLastSummary NOTIFY lastSummaryChanged)
-    Q_PROPERTY(QString lastSummaryText READ lastSummaryText NOTIFY lastSummaryChanged)
     // "overview", "category" or "rule"; the value is the category's text value or the rule id.
     Q_PROPERTY(QString routeKind READ routeKind NOTIFY routeChanged)
     Q_PROPERTY(QString routeValue READ routeValue NOTIFY routeChanged)
@@ -80,15 +76,10 @@ class AppModel : public QObject
     Q_PROPERTY(bool hasDockerInventory READ hasDockerInventory NOTIFY dockerInventoryChanged)
     Q_PROPERTY(bool isLoadingInventory READ isLoadingInventory NOTIFY isLoadingInventoryChanged)
     Q_PROPERTY(qlonglong scannedRuleCount READ scannedRuleCount NOTIFY scannedRuleCountChanged)
-    // {present, volumeName, total, available, used} (sizes as numbers).
-    Q_PROPERTY(QVariantMap diskSpaceView READ diskSpaceView NOTIFY diskSpaceChanged)
     // Text values of the collapsed categories, in group order.
     Q_PROPERTY(
         QStringList collapsedCategoriesView READ collapsedCategoriesView NOTIFY collapsedCategoriesChanged)
     Q_PROPERTY(bool hasWorktrees READ hasWorktrees NOTIFY worktreesChanged)
-    // [{id, path, repoName, parentRepo, branch ("" when absent), hasBranch, size (-1 unmeasured),
-    //   measured, lastModified (date or undefined), dirtyFiles, orphanCommits, hasRemote, isRisky}]
-    Q_PROPERTY(QVariantList worktreesView READ worktreesView NOTIFY worktreesChanged)
     Q_PROPERTY(bool isLoadingWorktrees READ isLoadingWorktrees NOTIFY isLoadingWorktreesChanged)
     // Empty while absent.
     Q_PROPERTY(QString removingWorktreeID READ removingWorktreeIDText NOTIFY removingWorktreeIDChanged)
@@ -97,21 +88,14 @@ class AppModel : public QObject
     Q_PROPERTY(QString runningCommandRuleID READ runningCommandRuleIDText NOTIFY runningCommandRuleIDChanged)
     Q_PROPERTY(bool isRefiningOrbStack READ isRefiningOrbStack NOTIFY isRefiningOrbStackChanged)
     Q_PROPERTY(bool hasTopSessions READ hasTopSessions NOTIFY topSessionsChanged)
-    // [{id, url, size, label}] (label: the entry label's text, "" when it has none).
-    Q_PROPERTY(QVariantList topSessionsView READ topSessionsView NOTIFY topSessionsChanged)
     Q_PROPERTY(bool isLoadingTopSessions READ isLoadingTopSessions NOTIFY isLoadingTopSessionsChanged)
 
     // Derived values, for QML (byte counts as doubles, exact below 2^53).
     Q_PROPERTY(QString scanProgressText READ scanProgressText NOTIFY scannedRuleCountChanged)
     Q_PROPERTY(double totalBytes READ totalBytesValue NOTIFY totalsChanged)
     Q_PROPERTY(double directlyCleanableBytes READ directlyCleanableBytesValue NOTIFY totalsChanged)
-    // Category text value → bytes, for every category.
-    Q_PROPERTY(QVariantMap categoryBytesView READ categoryBytesView NOTIFY totalsChanged)
     Q_PROPERTY(double selectedBytes READ selectedBytesValue NOTIFY selectionTotalsChanged)
     Q_PROPERTY(qlonglong selectedEntryCount READ selectedEntryCount NOTIFY selectionTotalsChanged)
-    // [{category (text value), name, total, totalText, summary, collapsed, results: [result map]}]
-    // where a result map is the one resultView gives.
-    Q_PROPERTY(QVariantList visibleGroupsView READ visibleGroupsView NOTIFY visibleGroupsChanged)
 
     // True while the notifications of a change that runs in the standard spring are emitted.
     Q_PROPERTY(bool animating READ animating NOTIFY animatingChanged)
@@ -194,32 +178,21 @@ public:
 
     // ---- QML-facing layer ----
     bool hasResults() const { return !m_results.isEmpty(); }
-    QStringList selectedEntryIDsView() const;
     bool hasLastSummary() const { return m_lastSummary.has_value(); }
-    QString lastSummaryText() const;
     QString routeKind() const;
     QString routeValue() const;
     QString pruningTargetRaw() const;
     bool hasDockerInventory() const { return m_dockerInventory.has_value(); }
-    QVariantMap diskSpaceView() const;
     QStringList collapsedCategoriesView() const;
     bool hasWorktrees() const { return m_worktrees.has_value(); }
-    QVariantList worktreesView() const;
     QString removingWorktreeIDText() const { return m_removingWorktreeID.value_or(QString()); }
     QString runningCommandRuleIDText() const { return m_runningCommandRuleID.value_or(QString()); }
     bool hasTopSessions() const { return m_topSessions.has_value(); }
-    QVariantList topSessionsView() const;
     double totalBytesValue() const { return double(totalBytes()); }
     double directlyCleanableBytesValue() const { return double(directlyCleanableBytes()); }
-    QVariantMap categoryBytesView() const;
     double selectedBytesValue() const { return double(selectedBytes()); }
-    QVariantList visibleGroupsView() const;
     bool animating() const { return m_animationDepth > 0; }
 
-    // One result, for QML ({} for an unknown id): {id, name, note, category, safety,
-    // reportOnly, total, totalText, selection, selectedCount, patterns, entries: [{id, url, size,
-    // sizeText, label, selected}]}.
-    Q_INVOKABLE QVariantMap resultView(const QString& ruleID) const;
     Q_INVOKABLE void toggleRuleById(const QString& ruleID);
     Q_INVOKABLE void toggleEntryById(const QString& ruleID, const QString& entryID);
     Q_INVOKABLE void toggleExpansionByRaw(const QString& category);
@@ -228,17 +201,11 @@ public:
     Q_INVOKABLE void showRule(const QString& ruleID, bool animated = true);
     // "trash" or "delete"; anything else does nothing.
     Q_INVOKABLE void clean(const QString& method);
-    // Runs `change` (a function) with `animating` set, so its model changes follow the spring.
-    Q_INVOKABLE void withSpring(const QJSValue& change);
     // The actions above by identity (defined in AppModelActions.cpp); an unknown id does nothing.
-    // Maintenance by rule id; prune targets by text value; inventory items by DockerItem::id();
-    // entries of the rule's result and session rows of topSessions by path. (A worktree removal goes
-    // through removeWorktree with the worktree its dialog showed.)
+    // Maintenance by rule id; Claude Code projects by path among the entries of their rule's result;
+    // session rows of topSessions by path. (A worktree removal goes through removeWorktree with the
+    // worktree its dialog showed; the other removals take the item or entry their dialog showed.)
     Q_INVOKABLE void runMaintenanceFor(const QString& ruleID);
-    Q_INVOKABLE void pruneByRaw(const QString& target);
-    Q_INVOKABLE void deleteDockerItemById(const QString& itemID);
-    Q_INVOKABLE void deleteSimulatorById(const QString& entryID);
-    Q_INVOKABLE void deleteOllamaModelById(const QString& entryID);
     Q_INVOKABLE void deleteClaudeSessionsById(const QString& entryID);
     Q_INVOKABLE void deleteSessionFileById(const QString& entryID, const QString& ruleID);
     Q_INVOKABLE void deleteSessionFilesByIds(const QStringList& entryIDs, const QString& ruleID);

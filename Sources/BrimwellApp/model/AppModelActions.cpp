@@ -334,39 +334,6 @@ void AppModel::runMaintenanceFor(const QString& ruleID)
         runMaintenance(*command);
 }
 
-void AppModel::pruneByRaw(const QString& target)
-{
-    if (const std::optional<DockerPruneTarget> value = dockerPruneTargetFromRawValue(target))
-        prune(*value);
-}
-
-void AppModel::deleteDockerItemById(const QString& itemID)
-{
-    if (!m_dockerInventory)
-        return;
-    for (const QList<DockerItem>* list :
-         {&m_dockerInventory->images, &m_dockerInventory->containers, &m_dockerInventory->volumes}) {
-        for (const DockerItem& item : *list) {
-            if (item.id() == itemID) {
-                deleteDockerItem(item);
-                return;
-            }
-        }
-    }
-}
-
-void AppModel::deleteSimulatorById(const QString& entryID)
-{
-    if (const std::optional<ScanEntry> entry = entryWithID(result(simulatorRuleID), entryID))
-        deleteSimulator(*entry);
-}
-
-void AppModel::deleteOllamaModelById(const QString& entryID)
-{
-    if (const std::optional<ScanEntry> entry = entryWithID(result(ollamaRuleID), entryID))
-        deleteOllamaModel(*entry);
-}
-
 void AppModel::deleteClaudeSessionsById(const QString& entryID)
 {
     if (const std::optional<ScanEntry> entry = entryWithID(result(claudeSessionsRuleID), entryID))
