@@ -45,16 +45,16 @@ qsizetype indexOfResult(const QList<RuleScanResult>& results, const QString& id)
 
 // ---- Spring scope ----
 
-AppModel::SpringScope::SpringScope(AppModel* model) : m_model(model)
+void AppModel::beginSpring()
 {
-    if (m_model->m_animationDepth++ == 0)
-        emit m_model->animatingChanged();
+    if (m_animationDepth++ == 0)
+        emit animatingChanged();
 }
 
-AppModel::SpringScope::~SpringScope()
+void AppModel::endSpring()
 {
-    if (--m_model->m_animationDepth == 0)
-        emit m_model->animatingChanged();
+    if (--m_animationDepth == 0)
+        emit animatingChanged();
 }
 
 // ---- Construction ----
@@ -395,7 +395,7 @@ void AppModel::toggleRule(const RuleScanResult& result)
     QStringList paths;
     for (const ScanEntry& entry : result.entries)
         paths.append(entry.id());
-    SpringScope spring(this);
+    SpringScope spring(*this);
     if (selection(result) != RuleSelection::all) {
         for (const QString& path : paths)
             m_selectedEntryIDs.insert(path);
@@ -411,7 +411,7 @@ void AppModel::toggleEntry(const RuleScanResult& result, const QString& entryID)
 {
     if (result.rule.safety == SafetyLevel::reportOnly)
         return;
-    SpringScope spring(this);
+    SpringScope spring(*this);
     if (!m_selectedEntryIDs.remove(entryID))
         m_selectedEntryIDs.insert(entryID);
     emit selectedEntryIDsChanged();
@@ -420,7 +420,7 @@ void AppModel::toggleEntry(const RuleScanResult& result, const QString& entryID)
 
 void AppModel::toggleExpansion(CleanRule::Category category)
 {
-    SpringScope spring(this);
+    SpringScope spring(*this);
     if (!m_collapsedCategories.remove(category))
         m_collapsedCategories.insert(category);
     emit collapsedCategoriesChanged();
@@ -538,7 +538,7 @@ void AppModel::apply(const RuleScanResult& result)
             return;
         }
     }
-    SpringScope spring(this);
+    SpringScope spring(*this);
     replaceOrAppendResult(result);
 }
 
@@ -567,14 +567,15 @@ void AppModel::refineOrbStackIfNeeded(bool force)
 
     setIsRefiningOrbStack(true);
     runInBackground(
-        AppModelPriority::utility, [diskEntries] { return OrbStackRefresher::refinedEntries(diskEntries); },
+        this, AppModelPriority::utility,
+        [diskEntries] { return OrbStackRefresher::refinedEntries(diskEntries); },
         [this](std::optional<QList<ScanEntry>> refined) {
             const std::optional<QList<ScanEntry>> entries = refined ? refined : m_pendingOrbStackDiskEntries;
             setPendingOrbStackDiskEntries(std::nullopt);
             if (entries) {
                 const qsizetype at = indexOfResult(m_results, orbStackRuleID);
                 if (at >= 0) {
-                    SpringScope spring(this);
+                    SpringScope spring(*this);
                     m_results[at] = RuleScanResult{m_results.at(at).rule, *entries};
                     emit resultsChanged();
                     emitResultsDerived();
@@ -642,7 +643,8 @@ void AppModel::clean(CleanMethod method)
 
     setIsBusy(true);
     runInBackground(
-        AppModelPriority::userInitiated, [entries, method] { return Cleaner::clean(entries, method, false); },
+        this, AppModelPriority::userInitiated,
+        [entries, method] { return Cleaner::clean(entries, method, false); },
         [this, method, affected](const CleanResult& outcome) {
             setLastSummary(ActionSummary::cleaned(outcome.freedBytes, method == CleanMethod::trash,
                                                   qint64(outcome.failures.size())));
@@ -711,7 +713,7 @@ void AppModel::showOverview(bool animated)
 {
     std::optional<SpringScope> spring;
     if (animated)
-        spring.emplace(this);
+        spring.emplace(*this);
     setRoute(Route::overview());
 }
 
@@ -722,7 +724,7 @@ void AppModel::showCategory(const QString& category, bool animated)
         return;
     std::optional<SpringScope> spring;
     if (animated)
-        spring.emplace(this);
+        spring.emplace(*this);
     setRoute(Route::category(*value));
 }
 
@@ -730,7 +732,7 @@ void AppModel::showRule(const QString& ruleID, bool animated)
 {
     std::optional<SpringScope> spring;
     if (animated)
-        spring.emplace(this);
+        spring.emplace(*this);
     setRoute(Route::rule(ruleID));
 }
 
@@ -739,4 +741,3 @@ void AppModel::clean(const QString& method)
     if (const auto value = cleanMethodFromRawValue(method))
         clean(*value);
 }
-

@@ -34,6 +34,7 @@
 #include "docker/DockerPruneTarget.h"
 #include "model/ActionSummary.h"
 #include "model/ActionTools.h"
+#include "model/ModelHost.h"
 #include "model/Route.h"
 #include "model/RuleSelection.h"
 #include "model/VisibleGroup.h"
@@ -57,7 +58,7 @@
 #include <memory>
 #include <optional>
 
-class AppModel : public QObject
+class AppModel : public QObject, public ModelHost
 {
     Q_OBJECT
     QML_ELEMENT
@@ -107,7 +108,7 @@ public:
     // ---- Stored fields (C++) ----
     const QList<RuleScanResult>& results() const { return m_results; }
     const QSet<QString>& selectedEntryIDs() const { return m_selectedEntryIDs; }
-    bool isBusy() const { return m_isBusy; }
+    bool isBusy() const override { return m_isBusy; }
     const std::optional<ActionSummary>& lastSummary() const { return m_lastSummary; }
     const Route& route() const { return m_route; }
     void setRoute(const Route& route);
@@ -151,8 +152,8 @@ public:
 
     // ---- Scan pipeline ----
     Q_INVOKABLE void scan();
-    void rescanRules(const QSet<QString>& ruleIDs);
-    Q_INVOKABLE void refineOrbStackIfNeeded(bool force = false);
+    void rescanRules(const QSet<QString>& ruleIDs) override;
+    Q_INVOKABLE void refineOrbStackIfNeeded(bool force = false) override;
     // Runs discovery unless it is not needed or already running; `done` is called when this call's
     // discovery has ended, or at once when none was started by it.
     void discoverWorktrees(bool force, std::function<void()> done = {});
@@ -242,30 +243,11 @@ signals:
     void animatingChanged();
 
 private:
-    // Sets `animating` for its lifetime (nestable).
-    class SpringScope
-    {
-    public:
-        explicit SpringScope(AppModel* model);
-        ~SpringScope();
-        SpringScope(const SpringScope&) = delete;
-        SpringScope& operator=(const SpringScope&) = delete;
-
-    private:
-        AppModel* m_model;
-    };
-    friend class SpringScope;
-
-    // Runs `work` on the global pool at `priority` and hands its value to `done` on the UI thread,
-    // unless the model is gone by then. `done` runs whatever `work` does: when it throws, `done` gets
-    // the value of `failed()` instead (by default a value-initialised one: false, absent, empty), so
-    // the guard flag the caller set is always cleared and an outcome is always recorded.
-    template <typename Work, typename Done> void runInBackground(int priority, Work work, Done done);
-    template <typename Work, typename Done, typename Failed>
-    void runInBackground(int priority, Work work, Done done, Failed failed);
+    void beginSpring() override;
+    void endSpring() override;
 
     // Scan pipeline steps.
-    void apply(const RuleScanResult& result);
+    void apply(const RuleScanResult& result) override;
     void applyWorktreeEntries();
     void pruneSelection();
     void consumeScan(const QList<CleanRule>& rules, std::function<void(const RuleScanResult&)> onResult,
@@ -279,7 +261,7 @@ private:
     void setResults(const QList<RuleScanResult>& results);
     void setSelectedEntryIDs(const QSet<QString>& ids);
     void setIsBusy(bool busy);
-    void setLastSummary(const std::optional<ActionSummary>& summary);
+    void setLastSummary(const std::optional<ActionSummary>& summary) override;
     void setPruningTarget(std::optional<DockerPruneTarget> target);
     void setDockerInventory(const std::optional<DockerInventory>& inventory);
     void setIsLoadingInventory(bool loading);
@@ -339,64 +321,3 @@ private:
     int m_animationDepth = 0;
     ActionTools m_actionTools = ActionTools::standard();
 };
-
-// Priorities of background tasks on the global pool.
-namespace AppModelPriority {
-inline constexpr int userInitiated = 2;
-inline constexpr int utility = 0;
-} // namespace AppModelPriority
-
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QPointer>
-#include <QThreadPool>
-
-#include <type_traits>
-#include <utility>
-
-template <typename Work, typename Done> void AppModel::runInBackground(int priority, Work work, Done done)
-{
-    if constexpr (std::is_void_v<std::invoke_result_t<Work&>>)
-        runInBackground(priority, std::move(work), std::move(done), [] {});
-    else
-        runInBackground(priority, std::move(work), std::move(done),
-                        [] { return std::invoke_result_t<Work&>{}; });
-}
-
-template <typename Work, typename Done, typename Failed>
-void AppModel::runInBackground(int priority, Work work, Done done, Failed failed)
-{
-    QPointer<AppModel> self(this);
-    QThreadPool::globalInstance()->start(
-        [self, work = std::move(work), done = std::move(done), failed = std::move(failed)]() mutable {
-            if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
-                try {
-                    work();
-                } catch (...) {
-                }
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [self, done]() mutable {
-                        if (self)
-                            done();
-                    },
-                    Qt::QueuedConnection);
-            } else {
-                using Value = std::invoke_result_t<Work&>;
-                std::optional<Value> value;
-                try {
-                    value.emplace(work());
-                } catch (...) {
-                    value.emplace(failed());
-                }
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [self, done, value = std::move(*value)]() mutable {
-                        if (self)
-                            done(std::move(value));
-                    },
-                    Qt::QueuedConnection);
-            }
-        },
-        priority);
-}

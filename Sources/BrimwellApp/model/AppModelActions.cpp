@@ -79,7 +79,7 @@ void AppModel::removeWorktree(const WorktreeInfo& worktree)
         return;
     setRemovingWorktreeID(worktree.path);
     runInBackground(
-        AppModelPriority::userInitiated,
+        this, AppModelPriority::userInitiated,
         [worktree] { return CodexWorktreeLister::remove(worktree, worktree.isRisky()); },
         [this, worktree](bool removed) {
             setRemovingWorktreeID(std::nullopt);
@@ -91,7 +91,7 @@ void AppModel::removeWorktree(const WorktreeInfo& worktree)
             }
             setLastSummary(ActionSummary::worktreeRemoved(worktree.repoName, worktree.size.value_or(0)));
             {
-                SpringScope spring(this);
+                SpringScope spring(*this);
                 removeWorktreesWithPath(worktree.path);
             }
             applyWorktreeEntries();
@@ -107,7 +107,7 @@ void AppModel::runMaintenance(const MaintenanceCommand& command)
     setRunningCommandRuleID(command.id);
     const QString shell = m_actionTools.maintenanceShell;
     runInBackground(
-        AppModelPriority::userInitiated,
+        this, AppModelPriority::userInitiated,
         [command, shell] { return MaintenanceCommands::run(command, shell); },
         [this, command](bool succeeded) {
             setLastSummary(succeeded ? ActionSummary::maintenanceRan(command.command)
@@ -126,7 +126,7 @@ void AppModel::startOrbStack()
     setIsStartingOrbStack(true);
     const ActionTools tools = m_actionTools;
     runInBackground(
-        AppModelPriority::userInitiated,
+        this, AppModelPriority::userInitiated,
         [tools] {
             // Not waited for; a launch that fails shows only as a socket that never appears.
             QProcess::startDetached(tools.launcher, tools.launcherArguments);
@@ -154,10 +154,10 @@ void AppModel::loadDockerInventory(bool force)
         return;
     setIsLoadingInventory(true);
     runInBackground(
-        AppModelPriority::userInitiated, [] { return DockerInventoryLister::fetch(); },
+        this, AppModelPriority::userInitiated, [] { return DockerInventoryLister::fetch(); },
         [this](const std::optional<DockerInventory>& inventory) {
             {
-                SpringScope spring(this);
+                SpringScope spring(*this);
                 setDockerInventory(inventory);
             }
             setIsLoadingInventory(false);
@@ -170,7 +170,7 @@ void AppModel::prune(DockerPruneTarget target)
         return;
     setPruningTarget(target);
     runInBackground(
-        AppModelPriority::userInitiated, [target] { return DockerPruner::prune(target); },
+        this, AppModelPriority::userInitiated, [target] { return DockerPruner::prune(target); },
         [this, target](const std::optional<QString>& freed) {
             setLastSummary(freed ? ActionSummary::dockerPruned(target, *freed)
                                  : ActionSummary::dockerPruneFailed(target));
@@ -185,12 +185,12 @@ void AppModel::deleteDockerItem(const DockerItem& item)
     if (m_pruningTarget)
         return;
     runInBackground(
-        AppModelPriority::userInitiated, [item] { return DockerItemRemover::remove(item); },
+        this, AppModelPriority::userInitiated, [item] { return DockerItemRemover::remove(item); },
         [this, item](bool removed) {
             setLastSummary(removed ? ActionSummary::dockerItemDeleted(item.name, item.size)
                                    : ActionSummary::dockerItemDeleteFailed(item.name));
             if (removed && m_dockerInventory) {
-                SpringScope spring(this);
+                SpringScope spring(*this);
                 setDockerInventory(m_dockerInventory->removing(item));
             }
             loadDockerInventory(true);
@@ -208,7 +208,7 @@ void AppModel::deleteSimulator(const ScanEntry& entry)
     const QString name = displayName(entry);
     const QString tool = m_actionTools.simulatorTool;
     runInBackground(
-        AppModelPriority::userInitiated,
+        this, AppModelPriority::userInitiated,
         [udid = *udid, tool] { return SimulatorDeviceRemover::remove(udid, tool); },
         [this, name, size = entry.size](bool removed) {
             setLastSummary(removed ? ActionSummary::simulatorDeleted(name, size)
@@ -224,7 +224,7 @@ void AppModel::deleteOllamaModel(const ScanEntry& entry)
         return;
     const QStringList candidates = m_actionTools.ollamaCandidates;
     runInBackground(
-        AppModelPriority::userInitiated,
+        this, AppModelPriority::userInitiated,
         [model = *model, candidates] { return OllamaModelRemover::remove(model, candidates); },
         [this, model = *model, size = entry.size](bool removed) {
             setLastSummary(removed ? ActionSummary::ollamaModelDeleted(model, size)
@@ -237,7 +237,7 @@ void AppModel::deleteClaudeSessions(const ScanEntry& entry)
 {
     const QString name = displayName(entry);
     runInBackground(
-        AppModelPriority::userInitiated,
+        this, AppModelPriority::userInitiated,
         [folder = entry.url] { return ClaudeProjects::removeSessions(folder); },
         [this, name, size = entry.size](bool removed) {
             setLastSummary(removed ? ActionSummary::cleaned(size, true, 0)
@@ -253,7 +253,7 @@ void AppModel::loadTopSessions(const QString& ruleID)
     setTopSessions(std::nullopt);
     setIsLoadingTopSessions(true);
     runInBackground(
-        AppModelPriority::userInitiated, [ruleID] { return largestSessions(ruleID); },
+        this, AppModelPriority::userInitiated, [ruleID] { return largestSessions(ruleID); },
         [this](const QList<ScanEntry>& sessions) {
             setTopSessions(sessions);
             setIsLoadingTopSessions(false);
@@ -263,10 +263,10 @@ void AppModel::loadTopSessions(const QString& ruleID)
 void AppModel::refreshTopSessions(const QString& ruleID, std::function<void()> done)
 {
     runInBackground(
-        AppModelPriority::userInitiated, [ruleID] { return largestSessions(ruleID); },
+        this, AppModelPriority::userInitiated, [ruleID] { return largestSessions(ruleID); },
         [this, done](const QList<ScanEntry>& sessions) {
             {
-                SpringScope spring(this);
+                SpringScope spring(*this);
                 setTopSessions(sessions);
             }
             if (done)
@@ -279,11 +279,11 @@ void AppModel::deleteSessionFile(const ScanEntry& row, const QString& ruleID)
     const ScanEntry entry = row; // the row may be an element of the list shortened below
     const QString name = displayName(entry);
     {
-        SpringScope spring(this);
+        SpringScope spring(*this);
         removeTopSessionsWithPaths({entry.id()});
     }
     runInBackground(
-        AppModelPriority::userInitiated, [path = entry.url] { return AgentSessions::remove(path); },
+        this, AppModelPriority::userInitiated, [path = entry.url] { return AgentSessions::remove(path); },
         [this, name, ruleID, size = entry.size](bool removed) {
             setLastSummary(removed ? ActionSummary::cleaned(size, true, 0)
                                    : ActionSummary::claudeSessionsDeleteFailed(name));
@@ -301,11 +301,11 @@ void AppModel::deleteSessionFiles(const QList<ScanEntry>& rows, const QString& r
     for (const ScanEntry& entry : entries)
         paths.insert(entry.id());
     {
-        SpringScope spring(this);
+        SpringScope spring(*this);
         removeTopSessionsWithPaths(paths);
     }
     runInBackground(
-        AppModelPriority::userInitiated,
+        this, AppModelPriority::userInitiated,
         [entries] {
             BatchOutcome outcome;
             for (const ScanEntry& entry : entries) {
