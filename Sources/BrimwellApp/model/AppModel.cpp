@@ -67,6 +67,17 @@ AppModel::AppModel(QObject* parent) : QObject(parent)
     }
     for (const CleanRule::Category category : allCategories())
         m_collapsedCategories.insert(category);
+
+    connect(&m_docker, &DockerActions::pruningTargetChanged, this, &AppModel::pruningTargetChanged);
+    connect(&m_docker, &DockerActions::dockerInventoryChanged, this, &AppModel::dockerInventoryChanged);
+    connect(&m_docker, &DockerActions::isLoadingInventoryChanged, this, &AppModel::isLoadingInventoryChanged);
+    connect(&m_docker, &DockerActions::isStartingOrbStackChanged, this, &AppModel::isStartingOrbStackChanged);
+}
+
+void AppModel::setActionToolsForTesting(const ActionTools& tools)
+{
+    m_actionTools = tools;
+    m_docker.setActionTools(tools);
 }
 
 AppModel::~AppModel()
@@ -139,28 +150,6 @@ void AppModel::setShowEmptyRules(bool on)
     emit visibleGroupsChanged();
 }
 
-void AppModel::setPruningTarget(std::optional<DockerPruneTarget> target)
-{
-    if (m_pruningTarget == target)
-        return;
-    m_pruningTarget = target;
-    emit pruningTargetChanged();
-}
-
-void AppModel::setDockerInventory(const std::optional<DockerInventory>& inventory)
-{
-    m_dockerInventory = inventory;
-    emit dockerInventoryChanged();
-}
-
-void AppModel::setIsLoadingInventory(bool loading)
-{
-    if (m_isLoadingInventory == loading)
-        return;
-    m_isLoadingInventory = loading;
-    emit isLoadingInventoryChanged();
-}
-
 void AppModel::setScannedRuleCount(qint64 count)
 {
     if (m_scannedRuleCount == count)
@@ -206,14 +195,6 @@ void AppModel::setRemovingWorktreeID(const std::optional<QString>& id)
         return;
     m_removingWorktreeID = id;
     emit removingWorktreeIDChanged();
-}
-
-void AppModel::setIsStartingOrbStack(bool starting)
-{
-    if (m_isStartingOrbStack == starting)
-        return;
-    m_isStartingOrbStack = starting;
-    emit isStartingOrbStackChanged();
 }
 
 void AppModel::setRunningCommandRuleID(const std::optional<QString>& id)
@@ -678,7 +659,8 @@ QString AppModel::routeValue() const
 
 QString AppModel::pruningTargetRaw() const
 {
-    return m_pruningTarget ? rawValue(*m_pruningTarget) : QString();
+    const std::optional<DockerPruneTarget> target = pruningTarget();
+    return target ? rawValue(*target) : QString();
 }
 
 QStringList AppModel::collapsedCategoriesView() const

@@ -34,6 +34,7 @@
 #include "docker/DockerPruneTarget.h"
 #include "model/ActionSummary.h"
 #include "model/ActionTools.h"
+#include "model/DockerActions.h"
 #include "model/ModelHost.h"
 #include "model/Route.h"
 #include "model/RuleSelection.h"
@@ -114,9 +115,9 @@ public:
     void setRoute(const Route& route);
     bool showEmptyRules() const { return m_showEmptyRules; }
     void setShowEmptyRules(bool on);
-    std::optional<DockerPruneTarget> pruningTarget() const { return m_pruningTarget; }
-    const std::optional<DockerInventory>& dockerInventory() const { return m_dockerInventory; }
-    bool isLoadingInventory() const { return m_isLoadingInventory; }
+    std::optional<DockerPruneTarget> pruningTarget() const { return m_docker.pruningTarget(); }
+    const std::optional<DockerInventory>& dockerInventory() const { return m_docker.dockerInventory(); }
+    bool isLoadingInventory() const { return m_docker.isLoadingInventory(); }
     const QList<CleanRule>& scanRules() const { return m_scanRules; }
     qint64 scannedRuleCount() const { return m_scannedRuleCount; }
     const std::optional<DiskSpace>& diskSpace() const { return m_diskSpace; }
@@ -124,7 +125,7 @@ public:
     const std::optional<QList<WorktreeInfo>>& worktrees() const { return m_worktrees; }
     bool isLoadingWorktrees() const { return m_isLoadingWorktrees; }
     const std::optional<QString>& removingWorktreeID() const { return m_removingWorktreeID; }
-    bool isStartingOrbStack() const { return m_isStartingOrbStack; }
+    bool isStartingOrbStack() const { return m_docker.isStartingOrbStack(); }
     const std::optional<QString>& runningCommandRuleID() const { return m_runningCommandRuleID; }
     bool isRefiningOrbStack() const { return m_isRefiningOrbStack; }
     const std::optional<QList<ScanEntry>>& pendingOrbStackDiskEntries() const
@@ -166,10 +167,10 @@ public:
     Q_INVOKABLE void loadWorktrees(bool force);
     void removeWorktree(const WorktreeInfo& worktree);
     void runMaintenance(const MaintenanceCommand& command);
-    Q_INVOKABLE void startOrbStack();
-    Q_INVOKABLE void loadDockerInventory(bool force);
-    void prune(DockerPruneTarget target);
-    void deleteDockerItem(const DockerItem& item);
+    Q_INVOKABLE void startOrbStack() { m_docker.startOrbStack(); }
+    Q_INVOKABLE void loadDockerInventory(bool force) { m_docker.loadDockerInventory(force); }
+    void prune(DockerPruneTarget target) { m_docker.prune(target); }
+    void deleteDockerItem(const DockerItem& item) { m_docker.deleteDockerItem(item); }
     void deleteSimulator(const ScanEntry& entry);
     void deleteOllamaModel(const ScanEntry& entry);
     void deleteClaudeSessions(const ScanEntry& entry);
@@ -183,7 +184,7 @@ public:
     QString routeKind() const;
     QString routeValue() const;
     QString pruningTargetRaw() const;
-    bool hasDockerInventory() const { return m_dockerInventory.has_value(); }
+    bool hasDockerInventory() const { return dockerInventory().has_value(); }
     QStringList collapsedCategoriesView() const;
     bool hasWorktrees() const { return m_worktrees.has_value(); }
     QString removingWorktreeIDText() const { return m_removingWorktreeID.value_or(QString()); }
@@ -212,7 +213,7 @@ public:
     Q_INVOKABLE void deleteSessionFilesByIds(const QStringList& entryIDs, const QString& ruleID);
 
     // Tests only: the outside tools and the clock the actions use (ActionTools::standard() otherwise).
-    void setActionToolsForTesting(const ActionTools& tools) { m_actionTools = tools; }
+    void setActionToolsForTesting(const ActionTools& tools);
 
 signals:
     void resultsChanged();
@@ -262,16 +263,12 @@ private:
     void setSelectedEntryIDs(const QSet<QString>& ids);
     void setIsBusy(bool busy);
     void setLastSummary(const std::optional<ActionSummary>& summary) override;
-    void setPruningTarget(std::optional<DockerPruneTarget> target);
-    void setDockerInventory(const std::optional<DockerInventory>& inventory);
-    void setIsLoadingInventory(bool loading);
     void setScannedRuleCount(qint64 count);
     void setDiskSpace(const std::optional<DiskSpace>& space);
     void setCollapsedCategories(const QSet<CleanRule::Category>& categories);
     void setWorktrees(const std::optional<QList<WorktreeInfo>>& worktrees);
     void setIsLoadingWorktrees(bool loading);
     void setRemovingWorktreeID(const std::optional<QString>& id);
-    void setIsStartingOrbStack(bool starting);
     void setRunningCommandRuleID(const std::optional<QString>& id);
     void setIsRefiningOrbStack(bool refining);
     void setPendingOrbStackDiskEntries(const std::optional<QList<ScanEntry>>& entries);
@@ -292,15 +289,13 @@ private:
     void refreshTopSessions(const QString& ruleID, std::function<void()> done = {});
 
     // Stored fields, in order.
-    QList<RuleScanResult> m_results;                              // 1
-    QSet<QString> m_selectedEntryIDs;                             // 2
-    bool m_isBusy = false;                                        // 3
-    std::optional<ActionSummary> m_lastSummary;                   // 4
-    Route m_route = Route::overview();                            // 5
-    bool m_showEmptyRules = false;                                // 6
-    std::optional<DockerPruneTarget> m_pruningTarget;             // 7
-    std::optional<DockerInventory> m_dockerInventory;             // 8
-    bool m_isLoadingInventory = false;                            // 9
+    QList<RuleScanResult> m_results;            // 1
+    QSet<QString> m_selectedEntryIDs;           // 2
+    bool m_isBusy = false;                      // 3
+    std::optional<ActionSummary> m_lastSummary; // 4
+    Route m_route = Route::overview();          // 5
+    bool m_showEmptyRules = false;              // 6
+    // 7 to 9 and 17: m_docker
     QList<CleanRule> m_scanRules;                                 // 10
     qint64 m_scannedRuleCount = 0;                                // 11
     std::optional<DiskSpace> m_diskSpace;                         // 12
@@ -308,7 +303,6 @@ private:
     std::optional<QList<WorktreeInfo>> m_worktrees;               // 14
     bool m_isLoadingWorktrees = false;                            // 15
     std::optional<QString> m_removingWorktreeID;                  // 16
-    bool m_isStartingOrbStack = false;                            // 17
     std::optional<QString> m_runningCommandRuleID;                // 18
     bool m_isRefiningOrbStack = false;                            // 19
     std::optional<QList<ScanEntry>> m_pendingOrbStackDiskEntries; // 20
@@ -320,4 +314,7 @@ private:
     bool m_fullScanDiscoveryDone = true;
     int m_animationDepth = 0;
     ActionTools m_actionTools = ActionTools::standard();
+
+    // The action groups, with their own fields.
+    DockerActions m_docker{*this};
 };

@@ -7,18 +7,12 @@
 
 #include "devices/OllamaModelRemover.h"
 #include "devices/SimulatorDeviceRemover.h"
-#include "docker/DockerInventoryLister.h"
-#include "docker/DockerItemRemover.h"
-#include "docker/DockerPruner.h"
-#include "docker/DockerUsageLister.h"
 #include "panels/ScanEntryDisplayName.h"
 #include "sessions/AgentSessions.h"
 #include "sessions/ClaudeProjects.h"
 #include "system/MaintenanceCommands.h"
 #include "text/SaturatingMath.h"
 #include "worktrees/CodexWorktreeLister.h"
-
-#include <QProcess>
 
 #include <chrono>
 #include <limits>
@@ -27,16 +21,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString orbStackRuleID = QStringLiteral("tool.orbstack");
-const QString dockerRuleID = QStringLiteral("tool.docker");
 const QString simulatorRuleID = QStringLiteral("xcode.simulator-devices");
 const QString ollamaRuleID = QStringLiteral("tool.ollama");
 const QString claudeSessionsRuleID = QStringLiteral("code.claude-sessions");
-
-// The OrbStack start: one test of the socket before the first sleep and after each but the last.
-constexpr std::chrono::milliseconds socketPollInterval = 1000ms;
-constexpr int socketPollSleeps = 40;
-constexpr std::chrono::milliseconds orbStackSettleWait = 2000ms;
 
 constexpr int sessionListLimit = 10;
 
@@ -114,87 +101,6 @@ void AppModel::runMaintenance(const MaintenanceCommand& command)
                                      : ActionSummary::maintenanceFailed(command.command));
             setRunningCommandRuleID(std::nullopt);
             rescanRules({command.id});
-        });
-}
-
-// ---- OrbStack start ----
-
-void AppModel::startOrbStack()
-{
-    if (m_isStartingOrbStack)
-        return;
-    setIsStartingOrbStack(true);
-    const ActionTools tools = m_actionTools;
-    runInBackground(
-        this, AppModelPriority::userInitiated,
-        [tools] {
-            // Not waited for; a launch that fails shows only as a socket that never appears.
-            QProcess::startDetached(tools.launcher, tools.launcherArguments);
-            int sleeps = 0;
-            while (!DockerUsageLister::daemonAvailable()) {
-                tools.sleep(socketPollInterval);
-                if (++sleeps >= socketPollSleeps)
-                    break;
-            }
-        },
-        [this, after = tools.after] {
-            after(orbStackSettleWait, this, [this] {
-                setIsStartingOrbStack(false);
-                refineOrbStackIfNeeded(true);
-                loadDockerInventory(true);
-            });
-        });
-}
-
-// ---- Docker ----
-
-void AppModel::loadDockerInventory(bool force)
-{
-    if ((!force && m_dockerInventory) || m_isLoadingInventory)
-        return;
-    setIsLoadingInventory(true);
-    runInBackground(
-        this, AppModelPriority::userInitiated, [] { return DockerInventoryLister::fetch(); },
-        [this](const std::optional<DockerInventory>& inventory) {
-            {
-                SpringScope spring(*this);
-                setDockerInventory(inventory);
-            }
-            setIsLoadingInventory(false);
-        });
-}
-
-void AppModel::prune(DockerPruneTarget target)
-{
-    if (m_isBusy || m_pruningTarget)
-        return;
-    setPruningTarget(target);
-    runInBackground(
-        this, AppModelPriority::userInitiated, [target] { return DockerPruner::prune(target); },
-        [this, target](const std::optional<QString>& freed) {
-            setLastSummary(freed ? ActionSummary::dockerPruned(target, *freed)
-                                 : ActionSummary::dockerPruneFailed(target));
-            setPruningTarget(std::nullopt);
-            loadDockerInventory(true);
-            rescanRules({orbStackRuleID});
-        });
-}
-
-void AppModel::deleteDockerItem(const DockerItem& item)
-{
-    if (m_pruningTarget)
-        return;
-    runInBackground(
-        this, AppModelPriority::userInitiated, [item] { return DockerItemRemover::remove(item); },
-        [this, item](bool removed) {
-            setLastSummary(removed ? ActionSummary::dockerItemDeleted(item.name, item.size)
-                                   : ActionSummary::dockerItemDeleteFailed(item.name));
-            if (removed && m_dockerInventory) {
-                SpringScope spring(*this);
-                setDockerInventory(m_dockerInventory->removing(item));
-            }
-            loadDockerInventory(true);
-            rescanRules({orbStackRuleID, dockerRuleID});
         });
 }
 
