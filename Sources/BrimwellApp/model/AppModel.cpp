@@ -5,13 +5,10 @@
 #include "model/PacedDelivery.h"
 #include "rules/BuiltinRules.h"
 #include "scan/CacheScanner.h"
-#include "scan/Cancellation.h"
 #include "text/SaturatingMath.h"
-#include "worktrees/WorktreeDiscovery.h"
 
 #include <QDir>
 #include <QFutureWatcher>
-#include <QPromise>
 
 #include <algorithm>
 #include <limits>
@@ -68,16 +65,24 @@ AppModel::AppModel(QObject* parent) : QObject(parent)
     for (const CleanRule::Category category : allCategories())
         m_collapsedCategories.insert(category);
 
-    connect(&m_docker, &DockerActions::pruningTargetChanged, this, &AppModel::pruningTargetChanged);
-    connect(&m_docker, &DockerActions::dockerInventoryChanged, this, &AppModel::dockerInventoryChanged);
-    connect(&m_docker, &DockerActions::isLoadingInventoryChanged, this, &AppModel::isLoadingInventoryChanged);
-    connect(&m_docker, &DockerActions::isStartingOrbStackChanged, this, &AppModel::isStartingOrbStackChanged);
+    connect(&m_dockerActions, &DockerActions::pruningTargetChanged, this, &AppModel::pruningTargetChanged);
+    connect(&m_dockerActions, &DockerActions::dockerInventoryChanged, this,
+            &AppModel::dockerInventoryChanged);
+    connect(&m_dockerActions, &DockerActions::isLoadingInventoryChanged, this,
+            &AppModel::isLoadingInventoryChanged);
+    connect(&m_dockerActions, &DockerActions::isStartingOrbStackChanged, this,
+            &AppModel::isStartingOrbStackChanged);
+    connect(&m_worktreeActions, &WorktreeActions::worktreesChanged, this, &AppModel::worktreesChanged);
+    connect(&m_worktreeActions, &WorktreeActions::isLoadingWorktreesChanged, this,
+            &AppModel::isLoadingWorktreesChanged);
+    connect(&m_worktreeActions, &WorktreeActions::removingWorktreeIDChanged, this,
+            &AppModel::removingWorktreeIDChanged);
 }
 
 void AppModel::setActionToolsForTesting(const ActionTools& tools)
 {
     m_actionTools = tools;
-    m_docker.setActionTools(tools);
+    m_dockerActions.setActionTools(tools);
 }
 
 AppModel::~AppModel()
@@ -175,28 +180,6 @@ void AppModel::setCollapsedCategories(const QSet<CleanRule::Category>& categorie
     emit visibleGroupsChanged();
 }
 
-void AppModel::setWorktrees(const std::optional<QList<WorktreeInfo>>& worktrees)
-{
-    m_worktrees = worktrees;
-    emit worktreesChanged();
-}
-
-void AppModel::setIsLoadingWorktrees(bool loading)
-{
-    if (m_isLoadingWorktrees == loading)
-        return;
-    m_isLoadingWorktrees = loading;
-    emit isLoadingWorktreesChanged();
-}
-
-void AppModel::setRemovingWorktreeID(const std::optional<QString>& id)
-{
-    if (m_removingWorktreeID == id)
-        return;
-    m_removingWorktreeID = id;
-    emit removingWorktreeIDChanged();
-}
-
 void AppModel::setRunningCommandRuleID(const std::optional<QString>& id)
 {
     if (m_runningCommandRuleID == id)
@@ -254,13 +237,6 @@ void AppModel::incrementScannedRuleCount()
 {
     ++m_scannedRuleCount;
     emit scannedRuleCountChanged();
-}
-
-void AppModel::removeWorktreesWithPath(const QString& path)
-{
-    if (m_worktrees)
-        m_worktrees->removeIf([&](const WorktreeInfo& worktree) { return worktree.path == path; });
-    emit worktreesChanged();
 }
 
 void AppModel::removeTopSessionsWithPaths(const QSet<QString>& paths)
@@ -430,31 +406,6 @@ void AppModel::consumeScan(const QList<CleanRule>& rules, std::function<void(con
     watcher->setFuture(CacheScanner::scan(rules));
 }
 
-void AppModel::consumeWorktreeUpdates(std::function<void(const QList<WorktreeInfo>&)> onSnapshot,
-                                      std::function<void()> onFinished)
-{
-    // The stream: a future fed by a promise on a background task, read in order on the UI thread.
-    auto promise = std::make_shared<QPromise<QList<WorktreeInfo>>>();
-    const Cancellation::Flag cancelled = Cancellation::makeFlag();
-    auto* watcher = new QFutureWatcher<QList<WorktreeInfo>>(this);
-    connect(watcher, &QObject::destroyed, [cancelled] { cancelled->store(true); });
-    PacedDelivery<QList<WorktreeInfo>>::attach(watcher, std::move(onSnapshot), std::move(onFinished));
-    promise->start();
-    watcher->setFuture(promise->future());
-    QThreadPool::globalInstance()->start(
-        [promise, cancelled] {
-            Cancellation::Scope scope(cancelled);
-            // The stream ends whatever discovery does, so the scan that waits for it ends too.
-            try {
-                WorktreeDiscovery::discover(
-                    [&](const QList<WorktreeInfo>& snapshot) { promise->addResult(snapshot); });
-            } catch (...) {
-            }
-            promise->finish();
-        },
-        AppModelPriority::utility);
-}
-
 void AppModel::scan()
 {
     if (m_isBusy)
@@ -465,7 +416,7 @@ void AppModel::scan()
 
     m_fullScanRulesDone = false;
     m_fullScanDiscoveryDone = false;
-    discoverWorktrees(true, [this] {
+    m_worktreeActions.discoverWorktrees(true, [this] {
         m_fullScanDiscoveryDone = true;
         finishFullScanIfDone();
     });
@@ -564,41 +515,6 @@ void AppModel::refineOrbStackIfNeeded(bool force)
             }
             setIsRefiningOrbStack(false);
         });
-}
-
-void AppModel::discoverWorktrees(bool force, std::function<void()> done)
-{
-    if ((!force && m_worktrees) || m_isLoadingWorktrees) {
-        if (done)
-            done();
-        return;
-    }
-    setIsLoadingWorktrees(true);
-    consumeWorktreeUpdates(
-        [this](const QList<WorktreeInfo>& snapshot) {
-            setWorktrees(snapshot);
-            applyWorktreeEntries();
-        },
-        [this, done] {
-            setIsLoadingWorktrees(false);
-            if (done)
-                done();
-        });
-}
-
-void AppModel::applyWorktreeEntries()
-{
-    if (!m_worktrees)
-        return;
-    const QList<CleanRule>& all = BuiltinRules::all();
-    const auto rule =
-        std::find_if(all.cbegin(), all.cend(), [](const CleanRule& r) { return r.id == worktreeRuleID; });
-    if (rule == all.cend())
-        return;
-    RuleScanResult result{*rule, {}};
-    for (const WorktreeInfo& worktree : *m_worktrees)
-        result.entries.append(ScanEntry{worktree.path, worktree.size.value_or(0), std::nullopt});
-    apply(result);
 }
 
 // ---- Clean ----

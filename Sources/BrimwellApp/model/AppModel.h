@@ -39,6 +39,7 @@
 #include "model/Route.h"
 #include "model/RuleSelection.h"
 #include "model/VisibleGroup.h"
+#include "model/WorktreeActions.h"
 #include "rules/CleanMethod.h"
 #include "rules/CleanRule.h"
 #include "scan/RuleScanResult.h"
@@ -115,17 +116,23 @@ public:
     void setRoute(const Route& route);
     bool showEmptyRules() const { return m_showEmptyRules; }
     void setShowEmptyRules(bool on);
-    std::optional<DockerPruneTarget> pruningTarget() const { return m_docker.pruningTarget(); }
-    const std::optional<DockerInventory>& dockerInventory() const { return m_docker.dockerInventory(); }
-    bool isLoadingInventory() const { return m_docker.isLoadingInventory(); }
+    std::optional<DockerPruneTarget> pruningTarget() const { return m_dockerActions.pruningTarget(); }
+    const std::optional<DockerInventory>& dockerInventory() const
+    {
+        return m_dockerActions.dockerInventory();
+    }
+    bool isLoadingInventory() const { return m_dockerActions.isLoadingInventory(); }
     const QList<CleanRule>& scanRules() const { return m_scanRules; }
     qint64 scannedRuleCount() const { return m_scannedRuleCount; }
     const std::optional<DiskSpace>& diskSpace() const { return m_diskSpace; }
     const QSet<CleanRule::Category>& collapsedCategories() const { return m_collapsedCategories; }
-    const std::optional<QList<WorktreeInfo>>& worktrees() const { return m_worktrees; }
-    bool isLoadingWorktrees() const { return m_isLoadingWorktrees; }
-    const std::optional<QString>& removingWorktreeID() const { return m_removingWorktreeID; }
-    bool isStartingOrbStack() const { return m_docker.isStartingOrbStack(); }
+    const std::optional<QList<WorktreeInfo>>& worktrees() const { return m_worktreeActions.worktrees(); }
+    bool isLoadingWorktrees() const { return m_worktreeActions.isLoadingWorktrees(); }
+    const std::optional<QString>& removingWorktreeID() const
+    {
+        return m_worktreeActions.removingWorktreeID();
+    }
+    bool isStartingOrbStack() const { return m_dockerActions.isStartingOrbStack(); }
     const std::optional<QString>& runningCommandRuleID() const { return m_runningCommandRuleID; }
     bool isRefiningOrbStack() const { return m_isRefiningOrbStack; }
     const std::optional<QList<ScanEntry>>& pendingOrbStackDiskEntries() const
@@ -155,22 +162,19 @@ public:
     Q_INVOKABLE void scan();
     void rescanRules(const QSet<QString>& ruleIDs) override;
     Q_INVOKABLE void refineOrbStackIfNeeded(bool force = false) override;
-    // Runs discovery unless it is not needed or already running; `done` is called when this call's
-    // discovery has ended, or at once when none was started by it.
-    void discoverWorktrees(bool force, std::function<void()> done = {});
 
     // ---- Clean ----
     void clean(CleanMethod method);
 
     // ---- Worktrees, maintenance, OrbStack start, Docker, devices, models and sessions ----
     // (defined in AppModelActions.cpp)
-    Q_INVOKABLE void loadWorktrees(bool force);
-    void removeWorktree(const WorktreeInfo& worktree);
+    Q_INVOKABLE void loadWorktrees(bool force) { m_worktreeActions.loadWorktrees(force); }
+    void removeWorktree(const WorktreeInfo& worktree) { m_worktreeActions.removeWorktree(worktree); }
     void runMaintenance(const MaintenanceCommand& command);
-    Q_INVOKABLE void startOrbStack() { m_docker.startOrbStack(); }
-    Q_INVOKABLE void loadDockerInventory(bool force) { m_docker.loadDockerInventory(force); }
-    void prune(DockerPruneTarget target) { m_docker.prune(target); }
-    void deleteDockerItem(const DockerItem& item) { m_docker.deleteDockerItem(item); }
+    Q_INVOKABLE void startOrbStack() { m_dockerActions.startOrbStack(); }
+    Q_INVOKABLE void loadDockerInventory(bool force) { m_dockerActions.loadDockerInventory(force); }
+    void prune(DockerPruneTarget target) { m_dockerActions.prune(target); }
+    void deleteDockerItem(const DockerItem& item) { m_dockerActions.deleteDockerItem(item); }
     void deleteSimulator(const ScanEntry& entry);
     void deleteOllamaModel(const ScanEntry& entry);
     void deleteClaudeSessions(const ScanEntry& entry);
@@ -186,8 +190,8 @@ public:
     QString pruningTargetRaw() const;
     bool hasDockerInventory() const { return dockerInventory().has_value(); }
     QStringList collapsedCategoriesView() const;
-    bool hasWorktrees() const { return m_worktrees.has_value(); }
-    QString removingWorktreeIDText() const { return m_removingWorktreeID.value_or(QString()); }
+    bool hasWorktrees() const { return worktrees().has_value(); }
+    QString removingWorktreeIDText() const { return removingWorktreeID().value_or(QString()); }
     QString runningCommandRuleIDText() const { return m_runningCommandRuleID.value_or(QString()); }
     bool hasTopSessions() const { return m_topSessions.has_value(); }
     double totalBytesValue() const { return double(totalBytes()); }
@@ -249,12 +253,9 @@ private:
 
     // Scan pipeline steps.
     void apply(const RuleScanResult& result) override;
-    void applyWorktreeEntries();
     void pruneSelection();
     void consumeScan(const QList<CleanRule>& rules, std::function<void(const RuleScanResult&)> onResult,
                      std::function<void()> onFinished);
-    void consumeWorktreeUpdates(std::function<void(const QList<WorktreeInfo>&)> onSnapshot,
-                                std::function<void()> onFinished);
     void finishFullScanIfDone();
 
     // Setters of the stored fields, following the notification rules (emit on a real change; always
@@ -266,9 +267,6 @@ private:
     void setScannedRuleCount(qint64 count);
     void setDiskSpace(const std::optional<DiskSpace>& space);
     void setCollapsedCategories(const QSet<CleanRule::Category>& categories);
-    void setWorktrees(const std::optional<QList<WorktreeInfo>>& worktrees);
-    void setIsLoadingWorktrees(bool loading);
-    void setRemovingWorktreeID(const std::optional<QString>& id);
     void setRunningCommandRuleID(const std::optional<QString>& id);
     void setIsRefiningOrbStack(bool refining);
     void setPendingOrbStackDiskEntries(const std::optional<QList<ScanEntry>>& entries);
@@ -278,7 +276,6 @@ private:
     // In-place changes (always notify).
     void replaceOrAppendResult(const RuleScanResult& result);
     void incrementScannedRuleCount();
-    void removeWorktreesWithPath(const QString& path);
     void removeTopSessionsWithPaths(const QSet<QString>& paths);
 
     // Signal groups of the derived values.
@@ -295,14 +292,12 @@ private:
     std::optional<ActionSummary> m_lastSummary; // 4
     Route m_route = Route::overview();          // 5
     bool m_showEmptyRules = false;              // 6
-    // 7 to 9 and 17: m_docker
-    QList<CleanRule> m_scanRules;                                 // 10
-    qint64 m_scannedRuleCount = 0;                                // 11
-    std::optional<DiskSpace> m_diskSpace;                         // 12
-    QSet<CleanRule::Category> m_collapsedCategories;              // 13
-    std::optional<QList<WorktreeInfo>> m_worktrees;               // 14
-    bool m_isLoadingWorktrees = false;                            // 15
-    std::optional<QString> m_removingWorktreeID;                  // 16
+    // 7 to 9 and 17: m_dockerActions
+    QList<CleanRule> m_scanRules;                    // 10
+    qint64 m_scannedRuleCount = 0;                   // 11
+    std::optional<DiskSpace> m_diskSpace;            // 12
+    QSet<CleanRule::Category> m_collapsedCategories; // 13
+    // 14 to 16: m_worktreeActions
     std::optional<QString> m_runningCommandRuleID;                // 18
     bool m_isRefiningOrbStack = false;                            // 19
     std::optional<QList<ScanEntry>> m_pendingOrbStackDiskEntries; // 20
@@ -316,5 +311,6 @@ private:
     ActionTools m_actionTools = ActionTools::standard();
 
     // The action groups, with their own fields.
-    DockerActions m_docker{*this};
+    DockerActions m_dockerActions{*this};
+    WorktreeActions m_worktreeActions{*this};
 };

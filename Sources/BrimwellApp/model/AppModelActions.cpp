@@ -12,7 +12,6 @@
 #include "sessions/ClaudeProjects.h"
 #include "system/MaintenanceCommands.h"
 #include "text/SaturatingMath.h"
-#include "worktrees/CodexWorktreeLister.h"
 
 #include <chrono>
 #include <limits>
@@ -52,38 +51,6 @@ std::optional<ScanEntry> entryWithID(const std::optional<RuleScanResult>& result
 }
 
 } // namespace
-
-// ---- Worktrees ----
-
-void AppModel::loadWorktrees(bool force)
-{
-    discoverWorktrees(force);
-}
-
-void AppModel::removeWorktree(const WorktreeInfo& worktree)
-{
-    if (m_removingWorktreeID)
-        return;
-    setRemovingWorktreeID(worktree.path);
-    runInBackground(
-        this, AppModelPriority::userInitiated,
-        [worktree] { return CodexWorktreeLister::remove(worktree, worktree.isRisky()); },
-        [this, worktree](bool removed) {
-            setRemovingWorktreeID(std::nullopt);
-            if (!removed) {
-                setLastSummary(ActionSummary::worktreeRemoveFailed(worktree.repoName));
-                // Show the state on disk again.
-                discoverWorktrees(true);
-                return;
-            }
-            setLastSummary(ActionSummary::worktreeRemoved(worktree.repoName, worktree.size.value_or(0)));
-            {
-                SpringScope spring(*this);
-                removeWorktreesWithPath(worktree.path);
-            }
-            applyWorktreeEntries();
-        });
-}
 
 // ---- Maintenance commands ----
 
