@@ -77,6 +77,9 @@ AppModel::AppModel(QObject* parent) : QObject(parent)
             &AppModel::isLoadingWorktreesChanged);
     connect(&m_worktreeActions, &WorktreeActions::removingWorktreeIDChanged, this,
             &AppModel::removingWorktreeIDChanged);
+    connect(&m_sessionActions, &SessionActions::topSessionsChanged, this, &AppModel::topSessionsChanged);
+    connect(&m_sessionActions, &SessionActions::isLoadingTopSessionsChanged, this,
+            &AppModel::isLoadingTopSessionsChanged);
 }
 
 void AppModel::setActionToolsForTesting(const ActionTools& tools)
@@ -204,22 +207,6 @@ void AppModel::setPendingOrbStackDiskEntries(const std::optional<QList<ScanEntry
     emit pendingOrbStackDiskEntriesChanged();
 }
 
-void AppModel::setTopSessions(const std::optional<QList<ScanEntry>>& sessions)
-{
-    if (m_topSessions == sessions)
-        return;
-    m_topSessions = sessions;
-    emit topSessionsChanged();
-}
-
-void AppModel::setIsLoadingTopSessions(bool loading)
-{
-    if (m_isLoadingTopSessions == loading)
-        return;
-    m_isLoadingTopSessions = loading;
-    emit isLoadingTopSessionsChanged();
-}
-
 // ---- In-place changes ----
 
 void AppModel::replaceOrAppendResult(const RuleScanResult& result)
@@ -237,13 +224,6 @@ void AppModel::incrementScannedRuleCount()
 {
     ++m_scannedRuleCount;
     emit scannedRuleCountChanged();
-}
-
-void AppModel::removeTopSessionsWithPaths(const QSet<QString>& paths)
-{
-    if (m_topSessions)
-        m_topSessions->removeIf([&](const ScanEntry& entry) { return paths.contains(entry.id()); });
-    emit topSessionsChanged();
 }
 
 // ---- Derived values ----

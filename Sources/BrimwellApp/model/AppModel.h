@@ -38,6 +38,7 @@
 #include "model/ModelHost.h"
 #include "model/Route.h"
 #include "model/RuleSelection.h"
+#include "model/SessionActions.h"
 #include "model/VisibleGroup.h"
 #include "model/WorktreeActions.h"
 #include "rules/CleanMethod.h"
@@ -139,8 +140,8 @@ public:
     {
         return m_pendingOrbStackDiskEntries;
     }
-    const std::optional<QList<ScanEntry>>& topSessions() const { return m_topSessions; }
-    bool isLoadingTopSessions() const { return m_isLoadingTopSessions; }
+    const std::optional<QList<ScanEntry>>& topSessions() const { return m_sessionActions.topSessions(); }
+    bool isLoadingTopSessions() const { return m_sessionActions.isLoadingTopSessions(); }
 
     // ---- Derived values (computed on every read) ----
     QString scanProgressText() const;
@@ -177,10 +178,16 @@ public:
     void deleteDockerItem(const DockerItem& item) { m_dockerActions.deleteDockerItem(item); }
     void deleteSimulator(const ScanEntry& entry);
     void deleteOllamaModel(const ScanEntry& entry);
-    void deleteClaudeSessions(const ScanEntry& entry);
-    Q_INVOKABLE void loadTopSessions(const QString& ruleID);
-    void deleteSessionFile(const ScanEntry& entry, const QString& ruleID);
-    void deleteSessionFiles(const QList<ScanEntry>& entries, const QString& ruleID);
+    void deleteClaudeSessions(const ScanEntry& entry) { m_sessionActions.deleteClaudeSessions(entry); }
+    Q_INVOKABLE void loadTopSessions(const QString& ruleID) { m_sessionActions.loadTopSessions(ruleID); }
+    void deleteSessionFile(const ScanEntry& entry, const QString& ruleID)
+    {
+        m_sessionActions.deleteSessionFile(entry, ruleID);
+    }
+    void deleteSessionFiles(const QList<ScanEntry>& entries, const QString& ruleID)
+    {
+        m_sessionActions.deleteSessionFiles(entries, ruleID);
+    }
 
     // ---- QML-facing layer ----
     bool hasResults() const { return !m_results.isEmpty(); }
@@ -193,7 +200,7 @@ public:
     bool hasWorktrees() const { return worktrees().has_value(); }
     QString removingWorktreeIDText() const { return removingWorktreeID().value_or(QString()); }
     QString runningCommandRuleIDText() const { return m_runningCommandRuleID.value_or(QString()); }
-    bool hasTopSessions() const { return m_topSessions.has_value(); }
+    bool hasTopSessions() const { return topSessions().has_value(); }
     double totalBytesValue() const { return double(totalBytes()); }
     double directlyCleanableBytesValue() const { return double(directlyCleanableBytes()); }
     double selectedBytesValue() const { return double(selectedBytes()); }
@@ -213,8 +220,14 @@ public:
     // worktree its dialog showed; the other removals take the item or entry their dialog showed.)
     Q_INVOKABLE void runMaintenanceFor(const QString& ruleID);
     Q_INVOKABLE void deleteClaudeSessionsById(const QString& entryID);
-    Q_INVOKABLE void deleteSessionFileById(const QString& entryID, const QString& ruleID);
-    Q_INVOKABLE void deleteSessionFilesByIds(const QStringList& entryIDs, const QString& ruleID);
+    Q_INVOKABLE void deleteSessionFileById(const QString& entryID, const QString& ruleID)
+    {
+        m_sessionActions.deleteSessionFileById(entryID, ruleID);
+    }
+    Q_INVOKABLE void deleteSessionFilesByIds(const QStringList& entryIDs, const QString& ruleID)
+    {
+        m_sessionActions.deleteSessionFilesByIds(entryIDs, ruleID);
+    }
 
     // Tests only: the outside tools and the clock the actions use (ActionTools::standard() otherwise).
     void setActionToolsForTesting(const ActionTools& tools);
@@ -270,20 +283,14 @@ private:
     void setRunningCommandRuleID(const std::optional<QString>& id);
     void setIsRefiningOrbStack(bool refining);
     void setPendingOrbStackDiskEntries(const std::optional<QList<ScanEntry>>& entries);
-    void setTopSessions(const std::optional<QList<ScanEntry>>& sessions);
-    void setIsLoadingTopSessions(bool loading);
 
     // In-place changes (always notify).
     void replaceOrAppendResult(const RuleScanResult& result);
     void incrementScannedRuleCount();
-    void removeTopSessionsWithPaths(const QSet<QString>& paths);
 
     // Signal groups of the derived values.
     void emitResultsDerived();
     void emitSelectionDerived();
-
-    // Issue-8 helpers shared with the actions file.
-    void refreshTopSessions(const QString& ruleID, std::function<void()> done = {});
 
     // Stored fields, in order.
     QList<RuleScanResult> m_results;            // 1
@@ -301,8 +308,7 @@ private:
     std::optional<QString> m_runningCommandRuleID;                // 18
     bool m_isRefiningOrbStack = false;                            // 19
     std::optional<QList<ScanEntry>> m_pendingOrbStackDiskEntries; // 20
-    std::optional<QList<ScanEntry>> m_topSessions;                // 21
-    bool m_isLoadingTopSessions = false;                          // 22
+    // 21 and 22: m_sessionActions
 
     // Bookkeeping of the running full scan: both the rule stream and discovery must end.
     bool m_fullScanRulesDone = true;
@@ -313,4 +319,5 @@ private:
     // The action groups, with their own fields.
     DockerActions m_dockerActions{*this};
     WorktreeActions m_worktreeActions{*this};
+    SessionActions m_sessionActions{*this};
 };
