@@ -17,6 +17,7 @@ namespace {
 
 const QString orbStackRuleID = QStringLiteral("tool.orbstack");
 const QString worktreeRuleID = QStringLiteral("tool.codex-worktrees");
+const QString claudeSessionsRuleID = QStringLiteral("code.claude-sessions");
 
 // A row of a Docker usage breakdown (made-up paths below the disk image's "docker" folder).
 bool isBreakdownRow(const ScanEntry& entry)
@@ -27,6 +28,17 @@ bool isBreakdownRow(const ScanEntry& entry)
 bool isBrokenDown(const RuleScanResult& result)
 {
     return std::any_of(result.entries.cbegin(), result.entries.cend(), isBreakdownRow);
+}
+
+std::optional<ScanEntry> entryWithID(const std::optional<RuleScanResult>& result, const QString& entryID)
+{
+    if (!result)
+        return std::nullopt;
+    for (const ScanEntry& entry : result->entries) {
+        if (entry.id() == entryID)
+            return entry;
+    }
+    return std::nullopt;
 }
 
 qsizetype indexOfResult(const QList<RuleScanResult>& results, const QString& id)
@@ -80,12 +92,14 @@ AppModel::AppModel(QObject* parent) : QObject(parent)
     connect(&m_sessionActions, &SessionActions::topSessionsChanged, this, &AppModel::topSessionsChanged);
     connect(&m_sessionActions, &SessionActions::isLoadingTopSessionsChanged, this,
             &AppModel::isLoadingTopSessionsChanged);
+    connect(&m_deviceActions, &DeviceActions::runningCommandRuleIDChanged, this,
+            &AppModel::runningCommandRuleIDChanged);
 }
 
 void AppModel::setActionToolsForTesting(const ActionTools& tools)
 {
-    m_actionTools = tools;
     m_dockerActions.setActionTools(tools);
+    m_deviceActions.setActionTools(tools);
 }
 
 AppModel::~AppModel()
@@ -181,14 +195,6 @@ void AppModel::setCollapsedCategories(const QSet<CleanRule::Category>& categorie
     m_collapsedCategories = categories;
     emit collapsedCategoriesChanged();
     emit visibleGroupsChanged();
-}
-
-void AppModel::setRunningCommandRuleID(const std::optional<QString>& id)
-{
-    if (m_runningCommandRuleID == id)
-        return;
-    m_runningCommandRuleID = id;
-    emit runningCommandRuleIDChanged();
 }
 
 void AppModel::setIsRefiningOrbStack(bool refining)
@@ -618,4 +624,10 @@ void AppModel::clean(const QString& method)
 {
     if (const auto value = cleanMethodFromRawValue(method))
         clean(*value);
+}
+
+void AppModel::deleteClaudeSessionsById(const QString& entryID)
+{
+    if (const std::optional<ScanEntry> entry = entryWithID(result(claudeSessionsRuleID), entryID))
+        deleteClaudeSessions(*entry);
 }

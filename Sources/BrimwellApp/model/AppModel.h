@@ -34,6 +34,7 @@
 #include "docker/DockerPruneTarget.h"
 #include "model/ActionSummary.h"
 #include "model/ActionTools.h"
+#include "model/DeviceActions.h"
 #include "model/DockerActions.h"
 #include "model/ModelHost.h"
 #include "model/Route.h"
@@ -134,7 +135,10 @@ public:
         return m_worktreeActions.removingWorktreeID();
     }
     bool isStartingOrbStack() const { return m_dockerActions.isStartingOrbStack(); }
-    const std::optional<QString>& runningCommandRuleID() const { return m_runningCommandRuleID; }
+    const std::optional<QString>& runningCommandRuleID() const
+    {
+        return m_deviceActions.runningCommandRuleID();
+    }
     bool isRefiningOrbStack() const { return m_isRefiningOrbStack; }
     const std::optional<QList<ScanEntry>>& pendingOrbStackDiskEntries() const
     {
@@ -168,16 +172,16 @@ public:
     void clean(CleanMethod method);
 
     // ---- Worktrees, maintenance, OrbStack start, Docker, devices, models and sessions ----
-    // (defined in AppModelActions.cpp)
+    // (each group in its own unit, with its own fields)
     Q_INVOKABLE void loadWorktrees(bool force) { m_worktreeActions.loadWorktrees(force); }
     void removeWorktree(const WorktreeInfo& worktree) { m_worktreeActions.removeWorktree(worktree); }
-    void runMaintenance(const MaintenanceCommand& command);
+    void runMaintenance(const MaintenanceCommand& command) { m_deviceActions.runMaintenance(command); }
     Q_INVOKABLE void startOrbStack() { m_dockerActions.startOrbStack(); }
     Q_INVOKABLE void loadDockerInventory(bool force) { m_dockerActions.loadDockerInventory(force); }
     void prune(DockerPruneTarget target) { m_dockerActions.prune(target); }
     void deleteDockerItem(const DockerItem& item) { m_dockerActions.deleteDockerItem(item); }
-    void deleteSimulator(const ScanEntry& entry);
-    void deleteOllamaModel(const ScanEntry& entry);
+    void deleteSimulator(const ScanEntry& entry) { m_deviceActions.deleteSimulator(entry); }
+    void deleteOllamaModel(const ScanEntry& entry) { m_deviceActions.deleteOllamaModel(entry); }
     void deleteClaudeSessions(const ScanEntry& entry) { m_sessionActions.deleteClaudeSessions(entry); }
     Q_INVOKABLE void loadTopSessions(const QString& ruleID) { m_sessionActions.loadTopSessions(ruleID); }
     void deleteSessionFile(const ScanEntry& entry, const QString& ruleID)
@@ -199,7 +203,7 @@ public:
     QStringList collapsedCategoriesView() const;
     bool hasWorktrees() const { return worktrees().has_value(); }
     QString removingWorktreeIDText() const { return removingWorktreeID().value_or(QString()); }
-    QString runningCommandRuleIDText() const { return m_runningCommandRuleID.value_or(QString()); }
+    QString runningCommandRuleIDText() const { return runningCommandRuleID().value_or(QString()); }
     bool hasTopSessions() const { return topSessions().has_value(); }
     double totalBytesValue() const { return double(totalBytes()); }
     double directlyCleanableBytesValue() const { return double(directlyCleanableBytes()); }
@@ -214,11 +218,11 @@ public:
     Q_INVOKABLE void showRule(const QString& ruleID, bool animated = true);
     // "trash" or "delete"; anything else does nothing.
     Q_INVOKABLE void clean(const QString& method);
-    // The actions above by identity (defined in AppModelActions.cpp); an unknown id does nothing.
+    // The actions above by identity; an unknown id does nothing.
     // Maintenance by rule id; Claude Code projects by path among the entries of their rule's result;
     // session rows of topSessions by path. (A worktree removal goes through removeWorktree with the
     // worktree its dialog showed; the other removals take the item or entry their dialog showed.)
-    Q_INVOKABLE void runMaintenanceFor(const QString& ruleID);
+    Q_INVOKABLE void runMaintenanceFor(const QString& ruleID) { m_deviceActions.runMaintenanceFor(ruleID); }
     Q_INVOKABLE void deleteClaudeSessionsById(const QString& entryID);
     Q_INVOKABLE void deleteSessionFileById(const QString& entryID, const QString& ruleID)
     {
@@ -280,7 +284,6 @@ private:
     void setScannedRuleCount(qint64 count);
     void setDiskSpace(const std::optional<DiskSpace>& space);
     void setCollapsedCategories(const QSet<CleanRule::Category>& categories);
-    void setRunningCommandRuleID(const std::optional<QString>& id);
     void setIsRefiningOrbStack(bool refining);
     void setPendingOrbStackDiskEntries(const std::optional<QList<ScanEntry>>& entries);
 
@@ -305,7 +308,7 @@ private:
     std::optional<DiskSpace> m_diskSpace;            // 12
     QSet<CleanRule::Category> m_collapsedCategories; // 13
     // 14 to 16: m_worktreeActions
-    std::optional<QString> m_runningCommandRuleID;                // 18
+    // 18: m_deviceActions
     bool m_isRefiningOrbStack = false;                            // 19
     std::optional<QList<ScanEntry>> m_pendingOrbStackDiskEntries; // 20
     // 21 and 22: m_sessionActions
@@ -314,10 +317,10 @@ private:
     bool m_fullScanRulesDone = true;
     bool m_fullScanDiscoveryDone = true;
     int m_animationDepth = 0;
-    ActionTools m_actionTools = ActionTools::standard();
 
     // The action groups, with their own fields.
     DockerActions m_dockerActions{*this};
     WorktreeActions m_worktreeActions{*this};
     SessionActions m_sessionActions{*this};
+    DeviceActions m_deviceActions{*this};
 };
