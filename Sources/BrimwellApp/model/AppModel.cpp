@@ -3,6 +3,7 @@
 #include "clean/Cleaner.h"
 #include "docker/OrbStackRefresher.h"
 #include "model/PacedDelivery.h"
+#include "model/SetAndNotify.h"
 #include "rules/BuiltinRules.h"
 #include "scan/CacheScanner.h"
 #include "text/SaturatingMath.h"
@@ -132,85 +133,55 @@ void AppModel::setResults(const QList<RuleScanResult>& results)
 
 void AppModel::setSelectedEntryIDs(const QSet<QString>& ids)
 {
-    if (m_selectedEntryIDs == ids)
-        return;
-    m_selectedEntryIDs = ids;
-    emit selectedEntryIDsChanged();
-    emitSelectionDerived();
+    if (setAndNotify(this, &AppModel::selectedEntryIDsChanged, m_selectedEntryIDs, ids))
+        emitSelectionDerived();
 }
 
 void AppModel::setIsBusy(bool busy)
 {
-    if (m_isBusy == busy)
-        return;
-    m_isBusy = busy;
-    emit isBusyChanged();
+    setAndNotify(this, &AppModel::isBusyChanged, m_isBusy, busy);
 }
 
 void AppModel::setLastSummary(const std::optional<ActionSummary>& summary)
 {
-    if (m_lastSummary == summary)
-        return;
-    m_lastSummary = summary;
-    emit lastSummaryChanged();
+    setAndNotify(this, &AppModel::lastSummaryChanged, m_lastSummary, summary);
 }
 
 void AppModel::setRoute(const Route& route)
 {
-    if (m_route == route)
-        return;
-    m_route = route;
-    emit routeChanged();
+    setAndNotify(this, &AppModel::routeChanged, m_route, route);
 }
 
 void AppModel::setShowEmptyRules(bool on)
 {
-    if (m_showEmptyRules == on)
-        return;
-    m_showEmptyRules = on;
-    emit showEmptyRulesChanged();
-    emit visibleGroupsChanged();
+    if (setAndNotify(this, &AppModel::showEmptyRulesChanged, m_showEmptyRules, on))
+        emit visibleGroupsChanged();
 }
 
 void AppModel::setScannedRuleCount(qint64 count)
 {
-    if (m_scannedRuleCount == count)
-        return;
-    m_scannedRuleCount = count;
-    emit scannedRuleCountChanged();
+    setAndNotify(this, &AppModel::scannedRuleCountChanged, m_scannedRuleCount, count);
 }
 
 void AppModel::setDiskSpace(const std::optional<DiskSpace>& space)
 {
-    if (m_diskSpace == space)
-        return;
-    m_diskSpace = space;
-    emit diskSpaceChanged();
+    setAndNotify(this, &AppModel::diskSpaceChanged, m_diskSpace, space);
 }
 
 void AppModel::setCollapsedCategories(const QSet<CleanRule::Category>& categories)
 {
-    if (m_collapsedCategories == categories)
-        return;
-    m_collapsedCategories = categories;
-    emit collapsedCategoriesChanged();
-    emit visibleGroupsChanged();
+    if (setAndNotify(this, &AppModel::collapsedCategoriesChanged, m_collapsedCategories, categories))
+        emit visibleGroupsChanged();
 }
 
 void AppModel::setIsRefiningOrbStack(bool refining)
 {
-    if (m_isRefiningOrbStack == refining)
-        return;
-    m_isRefiningOrbStack = refining;
-    emit isRefiningOrbStackChanged();
+    setAndNotify(this, &AppModel::isRefiningOrbStackChanged, m_isRefiningOrbStack, refining);
 }
 
 void AppModel::setPendingOrbStackDiskEntries(const std::optional<QList<ScanEntry>>& entries)
 {
-    if (m_pendingOrbStackDiskEntries == entries)
-        return;
-    m_pendingOrbStackDiskEntries = entries;
-    emit pendingOrbStackDiskEntriesChanged();
+    setAndNotify(this, &AppModel::pendingOrbStackDiskEntriesChanged, m_pendingOrbStackDiskEntries, entries);
 }
 
 // ---- In-place changes ----

@@ -275,8 +275,8 @@ private:
                      std::function<void()> onFinished);
     void finishFullScanIfDone();
 
-    // Setters of the stored fields, following the notification rules (emit on a real change; always
-    // for results, dockerInventory and worktrees).
+    // Setters of the stored fields, following the notification rules: emit on a real change
+    // (setAndNotify), always for results (and, in their groups, dockerInventory and worktrees).
     void setResults(const QList<RuleScanResult>& results);
     void setSelectedEntryIDs(const QSet<QString>& ids);
     void setIsBusy(bool busy);
