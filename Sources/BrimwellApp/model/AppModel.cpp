@@ -5,6 +5,7 @@
 #include "model/PacedDelivery.h"
 #include "model/SetAndNotify.h"
 #include "rules/BuiltinRules.h"
+#include "rules/RuleIds.h"
 #include "scan/CacheScanner.h"
 #include "text/SaturatingMath.h"
 
@@ -15,10 +16,6 @@
 #include <limits>
 
 namespace {
-
-const QString orbStackRuleID = QStringLiteral("tool.orbstack");
-const QString worktreeRuleID = QStringLiteral("tool.codex-worktrees");
-const QString claudeSessionsRuleID = QStringLiteral("code.claude-sessions");
 
 // A row of a Docker usage breakdown (made-up paths below the disk image's "docker" folder).
 bool isBreakdownRow(const ScanEntry& entry)
@@ -72,7 +69,7 @@ void AppModel::endSpring()
 AppModel::AppModel(QObject* parent) : QObject(parent)
 {
     for (const CleanRule& rule : BuiltinRules::all()) {
-        if (rule.id != worktreeRuleID)
+        if (rule.id != RuleIds::codexWorktrees)
             m_scanRules.append(rule);
     }
     for (const CleanRule::Category category : allCategories())
@@ -407,7 +404,7 @@ void AppModel::rescanRules(const QSet<QString>& ruleIDs)
     }
     if (rules.isEmpty())
         return;
-    const bool refine = ruleIDs.contains(orbStackRuleID);
+    const bool refine = ruleIDs.contains(RuleIds::orbStack);
     consumeScan(
         rules, [this](const RuleScanResult& result) { apply(result); },
         [this, refine] {
@@ -419,8 +416,8 @@ void AppModel::rescanRules(const QSet<QString>& ruleIDs)
 
 void AppModel::apply(const RuleScanResult& result)
 {
-    if (result.id() == orbStackRuleID) {
-        const qsizetype index = indexOfResult(m_results, orbStackRuleID);
+    if (result.id() == RuleIds::orbStack) {
+        const qsizetype index = indexOfResult(m_results, RuleIds::orbStack);
         if (index >= 0 && isBrokenDown(m_results.at(index)) && !isBrokenDown(result)) {
             setPendingOrbStackDiskEntries(result.entries);
             refineOrbStackIfNeeded(false);
@@ -435,7 +432,7 @@ void AppModel::refineOrbStackIfNeeded(bool force)
 {
     if (m_isRefiningOrbStack)
         return;
-    const qsizetype index = indexOfResult(m_results, orbStackRuleID);
+    const qsizetype index = indexOfResult(m_results, RuleIds::orbStack);
     if (index < 0)
         return;
     const RuleScanResult& current = m_results.at(index);
@@ -462,7 +459,7 @@ void AppModel::refineOrbStackIfNeeded(bool force)
             const std::optional<QList<ScanEntry>> entries = refined ? refined : m_pendingOrbStackDiskEntries;
             setPendingOrbStackDiskEntries(std::nullopt);
             if (entries) {
-                const qsizetype at = indexOfResult(m_results, orbStackRuleID);
+                const qsizetype at = indexOfResult(m_results, RuleIds::orbStack);
                 if (at >= 0) {
                     SpringScope spring(*this);
                     m_results[at] = RuleScanResult{m_results.at(at).rule, *entries};
@@ -599,6 +596,6 @@ void AppModel::clean(const QString& method)
 
 void AppModel::deleteClaudeSessionsById(const QString& entryID)
 {
-    if (const std::optional<ScanEntry> entry = entryWithID(result(claudeSessionsRuleID), entryID))
+    if (const std::optional<ScanEntry> entry = entryWithID(result(RuleIds::claudeSessions), entryID))
         deleteClaudeSessions(*entry);
 }

@@ -5,14 +5,8 @@
 #include "model/ModelHost.h"
 #include "model/SetAndNotify.h"
 #include "panels/ScanEntryDisplayName.h"
+#include "rules/RuleIds.h"
 #include "system/MaintenanceCommands.h"
-
-namespace {
-
-const QString simulatorRuleID = QStringLiteral("xcode.simulator-devices");
-const QString ollamaRuleID = QStringLiteral("tool.ollama");
-
-} // namespace
 
 DeviceActions::DeviceActions(ModelHost& host, QObject* parent) : QObject(parent), m_host(host) {}
 
@@ -61,7 +55,7 @@ void DeviceActions::deleteSimulator(const ScanEntry& entry)
         [this, name, size = entry.size](bool removed) {
             m_host.setLastSummary(removed ? ActionSummary::simulatorDeleted(name, size)
                                           : ActionSummary::simulatorDeleteFailed(name));
-            m_host.rescanRules({simulatorRuleID});
+            m_host.rescanRules({RuleIds::simulatorDevices});
         });
 }
 
@@ -77,6 +71,6 @@ void DeviceActions::deleteOllamaModel(const ScanEntry& entry)
         [this, model = *model, size = entry.size](bool removed) {
             m_host.setLastSummary(removed ? ActionSummary::ollamaModelDeleted(model, size)
                                           : ActionSummary::ollamaModelDeleteFailed(model));
-            m_host.rescanRules({ollamaRuleID});
+            m_host.rescanRules({RuleIds::ollama});
         });
 }

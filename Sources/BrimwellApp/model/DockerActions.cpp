@@ -6,6 +6,7 @@
 #include "docker/DockerUsageLister.h"
 #include "model/ModelHost.h"
 #include "model/SetAndNotify.h"
+#include "rules/RuleIds.h"
 
 #include <QProcess>
 
@@ -14,9 +15,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-const QString orbStackRuleID = QStringLiteral("tool.orbstack");
-const QString dockerRuleID = QStringLiteral("tool.docker");
 
 // The OrbStack start: one test of the socket before the first sleep and after each but the last.
 constexpr std::chrono::milliseconds socketPollInterval = 1000ms;
@@ -109,7 +107,7 @@ void DockerActions::prune(DockerPruneTarget target)
                                         : ActionSummary::dockerPruneFailed(target));
             setPruningTarget(std::nullopt);
             loadDockerInventory(true);
-            m_host.rescanRules({orbStackRuleID});
+            m_host.rescanRules({RuleIds::orbStack});
         });
 }
 
@@ -127,6 +125,6 @@ void DockerActions::deleteDockerItem(const DockerItem& item)
                 setDockerInventory(m_dockerInventory->removing(item));
             }
             loadDockerInventory(true);
-            m_host.rescanRules({orbStackRuleID, dockerRuleID});
+            m_host.rescanRules({RuleIds::orbStack, RuleIds::docker});
         });
 }

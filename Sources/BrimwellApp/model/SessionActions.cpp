@@ -3,19 +3,18 @@
 #include "model/ModelHost.h"
 #include "model/SetAndNotify.h"
 #include "panels/ScanEntryDisplayName.h"
+#include "rules/RuleIds.h"
 #include "sessions/AgentSessions.h"
 #include "sessions/ClaudeProjects.h"
 #include "text/SaturatingMath.h"
 
 namespace {
 
-const QString claudeSessionsRuleID = QStringLiteral("code.claude-sessions");
-
 constexpr int sessionListLimit = 10;
 
 QList<ScanEntry> largestSessions(const QString& ruleID)
 {
-    if (ruleID == claudeSessionsRuleID)
+    if (ruleID == RuleIds::claudeSessions)
         return AgentSessions::largestClaudeSessions(sessionListLimit);
     return AgentSessions::largestCodexSessions(sessionListLimit);
 }
@@ -60,7 +59,7 @@ void SessionActions::deleteClaudeSessions(const ScanEntry& entry)
         [this, name, size = entry.size](bool removed) {
             m_host.setLastSummary(removed ? ActionSummary::cleaned(size, true, 0)
                                           : ActionSummary::claudeSessionsDeleteFailed(name));
-            m_host.rescanRules({claudeSessionsRuleID});
+            m_host.rescanRules({RuleIds::claudeSessions});
         });
 }
 

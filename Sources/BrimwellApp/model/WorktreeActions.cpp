@@ -4,6 +4,7 @@
 #include "model/PacedDelivery.h"
 #include "model/SetAndNotify.h"
 #include "rules/BuiltinRules.h"
+#include "rules/RuleIds.h"
 #include "scan/Cancellation.h"
 #include "worktrees/CodexWorktreeLister.h"
 #include "worktrees/WorktreeDiscovery.h"
@@ -14,12 +15,6 @@
 
 #include <algorithm>
 #include <memory>
-
-namespace {
-
-const QString worktreeRuleID = QStringLiteral("tool.codex-worktrees");
-
-} // namespace
 
 WorktreeActions::WorktreeActions(ModelHost& host, QObject* parent) : QObject(parent), m_host(host) {}
 
@@ -107,8 +102,8 @@ void WorktreeActions::applyWorktreeEntries()
     if (!m_worktrees)
         return;
     const QList<CleanRule>& all = BuiltinRules::all();
-    const auto rule =
-        std::find_if(all.cbegin(), all.cend(), [](const CleanRule& r) { return r.id == worktreeRuleID; });
+    const auto rule = std::find_if(all.cbegin(), all.cend(),
+                                   [](const CleanRule& r) { return r.id == RuleIds::codexWorktrees; });
     if (rule == all.cend())
         return;
     RuleScanResult result{*rule, {}};
