@@ -25,9 +25,17 @@
 // spring writes `enabled: appModel.animating`, which QML evaluates when the animated property
 // changes, that is while the flag is set. The route invokables take an `animated` flag.
 //
+// Action groups. The rule page's actions live in units of their own, each with its own fields:
+// DockerActions (inventory, prunes, item removals, the OrbStack start), WorktreeActions (discovery,
+// the worktree list, removal), SessionActions (the largest session files, their removal, Claude Code
+// project removal) and DeviceActions (simulator devices, Ollama models, maintenance commands). The
+// model is their host (ModelHost): it runs their background jobs and holds the outcome line, the
+// `isBusy` guard, the rescan, the scan pipeline's merge and the spring marker. Their fields are shown
+// here as the model's own, and their change signals are the model's, so QML binds to the model only.
+//
 // Background work runs on QThreadPool tasks that call only the cleaning core; their values come back
-// to the model through queued calls on the UI thread, guarded against a model that is gone. The
-// model never cancels its own jobs.
+// through queued calls on the UI thread, guarded against a model (or group) that is gone. The model
+// never cancels its own jobs.
 
 #include "docker/DockerInventory.h"
 #include "docker/DockerItem.h"
