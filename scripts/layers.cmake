@@ -16,7 +16,7 @@ set(CORE_LIBRARY CleanerCore)
 set(CORE_LAYERS
     "text:"
     "rules: text"
-    "system: text"
+    "system: text rules"
     "entries: text rules"
     "sizing: text"
     "clean: text system entries"

@@ -3,25 +3,21 @@
 #include "clean/Cleaner.h"
 #include "docker/OrbStackRefresher.h"
 #include "model/PacedDelivery.h"
+#include "model/SetAndNotify.h"
 #include "rules/BuiltinRules.h"
+#include "rules/RuleIds.h"
 #include "scan/CacheScanner.h"
 #include "sizing/Cancellation.h"
 #include "text/Formatting.h"
 #include "text/SaturatingMath.h"
-#include "worktrees/WorktreeDiscovery.h"
 
 #include <QDir>
 #include <QFutureWatcher>
-#include <QJSValue>
-#include <QPromise>
 
 #include <algorithm>
 #include <limits>
 
 namespace {
-
-const QString orbStackRuleID = QStringLiteral("tool.orbstack");
-const QString worktreeRuleID = QStringLiteral("tool.codex-worktrees");
 
 // A row of a Docker usage breakdown (made-up paths below the disk image's "docker" folder).
 bool isBreakdownRow(const ScanEntry& entry)
@@ -34,6 +30,17 @@ bool isBrokenDown(const RuleScanResult& result)
     return std::any_of(result.entries.cbegin(), result.entries.cend(), isBreakdownRow);
 }
 
+std::optional<ScanEntry> entryWithID(const std::optional<RuleScanResult>& result, const QString& entryID)
+{
+    if (!result)
+        return std::nullopt;
+    for (const ScanEntry& entry : result->entries) {
+        if (entry.id() == entryID)
+            return entry;
+    }
+    return std::nullopt;
+}
+
 qsizetype indexOfResult(const QList<RuleScanResult>& results, const QString& id)
 {
     for (qsizetype index = 0; index < results.size(); ++index) {
@@ -43,33 +50,20 @@ qsizetype indexOfResult(const QList<RuleScanResult>& results, const QString& id)
     return -1;
 }
 
-QVariantMap entryMap(const ScanEntry& entry, bool selected)
-{
-    return {
-        {QStringLiteral("id"), entry.id()},
-        {QStringLiteral("url"), entry.url},
-        {QStringLiteral("size"), double(entry.size)},
-        {QStringLiteral("sizeText"), Formatting::bytes(entry.size)},
-        {QStringLiteral("label"), entry.label ? entry.label->text() : QString()},
-        {QStringLiteral("hasLabel"), entry.label.has_value()},
-        {QStringLiteral("selected"), selected},
-    };
-}
-
 } // namespace
 
 // ---- Spring scope ----
 
-AppModel::SpringScope::SpringScope(AppModel* model) : m_model(model)
+void AppModel::beginSpring()
 {
-    if (m_model->m_animationDepth++ == 0)
-        emit m_model->animatingChanged();
+    if (m_animationDepth++ == 0)
+        emit animatingChanged();
 }
 
-AppModel::SpringScope::~SpringScope()
+void AppModel::endSpring()
 {
-    if (--m_model->m_animationDepth == 0)
-        emit m_model->animatingChanged();
+    if (--m_animationDepth == 0)
+        emit animatingChanged();
 }
 
 // ---- Construction ----
@@ -77,11 +71,35 @@ AppModel::SpringScope::~SpringScope()
 AppModel::AppModel(QObject* parent) : QObject(parent)
 {
     for (const CleanRule& rule : BuiltinRules::all()) {
-        if (rule.id != worktreeRuleID)
+        if (rule.id != RuleIds::codexWorktrees)
             m_scanRules.append(rule);
     }
     for (const CleanRule::Category category : allCategories())
         m_collapsedCategories.insert(category);
+
+    connect(&m_dockerActions, &DockerActions::pruningTargetChanged, this, &AppModel::pruningTargetChanged);
+    connect(&m_dockerActions, &DockerActions::dockerInventoryChanged, this,
+            &AppModel::dockerInventoryChanged);
+    connect(&m_dockerActions, &DockerActions::isLoadingInventoryChanged, this,
+            &AppModel::isLoadingInventoryChanged);
+    connect(&m_dockerActions, &DockerActions::isStartingOrbStackChanged, this,
+            &AppModel::isStartingOrbStackChanged);
+    connect(&m_worktreeActions, &WorktreeActions::worktreesChanged, this, &AppModel::worktreesChanged);
+    connect(&m_worktreeActions, &WorktreeActions::isLoadingWorktreesChanged, this,
+            &AppModel::isLoadingWorktreesChanged);
+    connect(&m_worktreeActions, &WorktreeActions::removingWorktreeIDChanged, this,
+            &AppModel::removingWorktreeIDChanged);
+    connect(&m_sessionActions, &SessionActions::topSessionsChanged, this, &AppModel::topSessionsChanged);
+    connect(&m_sessionActions, &SessionActions::isLoadingTopSessionsChanged, this,
+            &AppModel::isLoadingTopSessionsChanged);
+    connect(&m_deviceActions, &DeviceActions::runningCommandRuleIDChanged, this,
+            &AppModel::runningCommandRuleIDChanged);
+}
+
+void AppModel::setActionToolsForTesting(const ActionTools& tools)
+{
+    m_dockerActions.setActionTools(tools);
+    m_deviceActions.setActionTools(tools);
 }
 
 AppModel::~AppModel()
@@ -114,162 +132,55 @@ void AppModel::setResults(const QList<RuleScanResult>& results)
 
 void AppModel::setSelectedEntryIDs(const QSet<QString>& ids)
 {
-    if (m_selectedEntryIDs == ids)
-        return;
-    m_selectedEntryIDs = ids;
-    emit selectedEntryIDsChanged();
-    emitSelectionDerived();
+    if (setAndNotify(this, &AppModel::selectedEntryIDsChanged, m_selectedEntryIDs, ids))
+        emitSelectionDerived();
 }
 
 void AppModel::setIsBusy(bool busy)
 {
-    if (m_isBusy == busy)
-        return;
-    m_isBusy = busy;
-    emit isBusyChanged();
+    setAndNotify(this, &AppModel::isBusyChanged, m_isBusy, busy);
 }
 
 void AppModel::setLastSummary(const std::optional<ActionSummary>& summary)
 {
-    if (m_lastSummary == summary)
-        return;
-    m_lastSummary = summary;
-    emit lastSummaryChanged();
+    setAndNotify(this, &AppModel::lastSummaryChanged, m_lastSummary, summary);
 }
 
 void AppModel::setRoute(const Route& route)
 {
-    if (m_route == route)
-        return;
-    m_route = route;
-    emit routeChanged();
+    setAndNotify(this, &AppModel::routeChanged, m_route, route);
 }
 
 void AppModel::setShowEmptyRules(bool on)
 {
-    if (m_showEmptyRules == on)
-        return;
-    m_showEmptyRules = on;
-    emit showEmptyRulesChanged();
-    emit visibleGroupsChanged();
-}
-
-void AppModel::setPruningTarget(std::optional<DockerPruneTarget> target)
-{
-    if (m_pruningTarget == target)
-        return;
-    m_pruningTarget = target;
-    emit pruningTargetChanged();
-}
-
-void AppModel::setDockerInventory(const std::optional<DockerInventory>& inventory)
-{
-    m_dockerInventory = inventory;
-    emit dockerInventoryChanged();
-}
-
-void AppModel::setIsLoadingInventory(bool loading)
-{
-    if (m_isLoadingInventory == loading)
-        return;
-    m_isLoadingInventory = loading;
-    emit isLoadingInventoryChanged();
+    if (setAndNotify(this, &AppModel::showEmptyRulesChanged, m_showEmptyRules, on))
+        emit visibleGroupsChanged();
 }
 
 void AppModel::setScannedRuleCount(qint64 count)
 {
-    if (m_scannedRuleCount == count)
-        return;
-    m_scannedRuleCount = count;
-    emit scannedRuleCountChanged();
+    setAndNotify(this, &AppModel::scannedRuleCountChanged, m_scannedRuleCount, count);
 }
 
 void AppModel::setDiskSpace(const std::optional<DiskSpace>& space)
 {
-    if (m_diskSpace == space)
-        return;
-    m_diskSpace = space;
-    emit diskSpaceChanged();
+    setAndNotify(this, &AppModel::diskSpaceChanged, m_diskSpace, space);
 }
 
 void AppModel::setCollapsedCategories(const QSet<CleanRule::Category>& categories)
 {
-    if (m_collapsedCategories == categories)
-        return;
-    m_collapsedCategories = categories;
-    emit collapsedCategoriesChanged();
-    emit visibleGroupsChanged();
-}
-
-void AppModel::setWorktrees(const std::optional<QList<WorktreeInfo>>& worktrees)
-{
-    m_worktrees = worktrees;
-    emit worktreesChanged();
-}
-
-void AppModel::setIsLoadingWorktrees(bool loading)
-{
-    if (m_isLoadingWorktrees == loading)
-        return;
-    m_isLoadingWorktrees = loading;
-    emit isLoadingWorktreesChanged();
-}
-
-void AppModel::setRemovingWorktreeID(const std::optional<QString>& id)
-{
-    if (m_removingWorktreeID == id)
-        return;
-    m_removingWorktreeID = id;
-    emit removingWorktreeIDChanged();
-}
-
-void AppModel::setIsStartingOrbStack(bool starting)
-{
-    if (m_isStartingOrbStack == starting)
-        return;
-    m_isStartingOrbStack = starting;
-    emit isStartingOrbStackChanged();
-}
-
-void AppModel::setRunningCommandRuleID(const std::optional<QString>& id)
-{
-    if (m_runningCommandRuleID == id)
-        return;
-    m_runningCommandRuleID = id;
-    emit runningCommandRuleIDChanged();
+    if (setAndNotify(this, &AppModel::collapsedCategoriesChanged, m_collapsedCategories, categories))
+        emit visibleGroupsChanged();
 }
 
 void AppModel::setIsRefiningOrbStack(bool refining)
 {
-    if (m_isRefiningOrbStack == refining)
-        return;
-    m_isRefiningOrbStack = refining;
-    emit isRefiningOrbStackChanged();
+    setAndNotify(this, &AppModel::isRefiningOrbStackChanged, m_isRefiningOrbStack, refining);
 }
 
 void AppModel::setPendingOrbStackDiskEntries(const std::optional<QList<ScanEntry>>& entries)
 {
-    if (m_pendingOrbStackDiskEntries == entries)
-        return;
-    m_pendingOrbStackDiskEntries = entries;
-    emit pendingOrbStackDiskEntriesChanged();
-}
-
-void AppModel::setTopSessions(const std::optional<QList<ScanEntry>>& sessions)
-{
-    // Equal rows may have been listed through another folder: the folders of the newest listing are kept.
-    const bool changed = m_topSessions != sessions;
-    m_topSessions = sessions;
-    if (changed)
-        emit topSessionsChanged();
-}
-
-void AppModel::setIsLoadingTopSessions(bool loading)
-{
-    if (m_isLoadingTopSessions == loading)
-        return;
-    m_isLoadingTopSessions = loading;
-    emit isLoadingTopSessionsChanged();
+    setAndNotify(this, &AppModel::pendingOrbStackDiskEntriesChanged, m_pendingOrbStackDiskEntries, entries);
 }
 
 // ---- In-place changes ----
@@ -289,20 +200,6 @@ void AppModel::incrementScannedRuleCount()
 {
     ++m_scannedRuleCount;
     emit scannedRuleCountChanged();
-}
-
-void AppModel::removeWorktreesWithPath(const QString& path)
-{
-    if (m_worktrees)
-        m_worktrees->removeIf([&](const WorktreeInfo& worktree) { return worktree.path == path; });
-    emit worktreesChanged();
-}
-
-void AppModel::removeTopSessionsWithPaths(const QSet<QString>& paths)
-{
-    if (m_topSessions)
-        m_topSessions->removeIf([&](const ScanEntry& entry) { return paths.contains(entry.id()); });
-    emit topSessionsChanged();
 }
 
 // ---- Derived values ----
@@ -411,7 +308,7 @@ void AppModel::toggleRule(const RuleScanResult& result)
     QStringList paths;
     for (const ScanEntry& entry : result.entries)
         paths.append(entry.id());
-    SpringScope spring(this);
+    SpringScope spring(*this);
     if (selection(result) != RuleSelection::all) {
         for (const QString& path : paths)
             m_selectedEntryIDs.insert(path);
@@ -427,7 +324,7 @@ void AppModel::toggleEntry(const RuleScanResult& result, const QString& entryID)
 {
     if (result.rule.safety == SafetyLevel::reportOnly)
         return;
-    SpringScope spring(this);
+    SpringScope spring(*this);
     if (!m_selectedEntryIDs.remove(entryID))
         m_selectedEntryIDs.insert(entryID);
     emit selectedEntryIDsChanged();
@@ -436,7 +333,7 @@ void AppModel::toggleEntry(const RuleScanResult& result, const QString& entryID)
 
 void AppModel::toggleExpansion(CleanRule::Category category)
 {
-    SpringScope spring(this);
+    SpringScope spring(*this);
     if (!m_collapsedCategories.remove(category))
         m_collapsedCategories.insert(category);
     emit collapsedCategoriesChanged();
@@ -465,31 +362,6 @@ void AppModel::consumeScan(const QList<CleanRule>& rules, std::function<void(con
     watcher->setFuture(CacheScanner::scan(rules));
 }
 
-void AppModel::consumeWorktreeUpdates(std::function<void(const QList<WorktreeInfo>&)> onSnapshot,
-                                      std::function<void()> onFinished)
-{
-    // The stream: a future fed by a promise on a background task, read in order on the UI thread.
-    auto promise = std::make_shared<QPromise<QList<WorktreeInfo>>>();
-    const Cancellation::Flag cancelled = Cancellation::makeFlag();
-    auto* watcher = new QFutureWatcher<QList<WorktreeInfo>>(this);
-    connect(watcher, &QObject::destroyed, [cancelled] { cancelled->store(true); });
-    PacedDelivery<QList<WorktreeInfo>>::attach(watcher, std::move(onSnapshot), std::move(onFinished));
-    promise->start();
-    watcher->setFuture(promise->future());
-    QThreadPool::globalInstance()->start(
-        [promise, cancelled] {
-            Cancellation::Scope scope(cancelled);
-            // The stream ends whatever discovery does, so the scan that waits for it ends too.
-            try {
-                WorktreeDiscovery::discover(
-                    [&](const QList<WorktreeInfo>& snapshot) { promise->addResult(snapshot); });
-            } catch (...) {
-            }
-            promise->finish();
-        },
-        AppModelPriority::utility);
-}
-
 void AppModel::scan()
 {
     if (m_isBusy)
@@ -500,7 +372,7 @@ void AppModel::scan()
 
     m_fullScanRulesDone = false;
     m_fullScanDiscoveryDone = false;
-    discoverWorktrees(true, [this] {
+    m_worktreeActions.discoverWorktrees(true, [this] {
         m_fullScanDiscoveryDone = true;
         finishFullScanIfDone();
     });
@@ -534,7 +406,7 @@ void AppModel::rescanRules(const QSet<QString>& ruleIDs)
     }
     if (rules.isEmpty())
         return;
-    const bool refine = ruleIDs.contains(orbStackRuleID);
+    const bool refine = ruleIDs.contains(RuleIds::orbStack);
     consumeScan(
         rules, [this](const RuleScanResult& result) { apply(result); },
         [this, refine] {
@@ -546,15 +418,15 @@ void AppModel::rescanRules(const QSet<QString>& ruleIDs)
 
 void AppModel::apply(const RuleScanResult& result)
 {
-    if (result.id() == orbStackRuleID) {
-        const qsizetype index = indexOfResult(m_results, orbStackRuleID);
+    if (result.id() == RuleIds::orbStack) {
+        const qsizetype index = indexOfResult(m_results, RuleIds::orbStack);
         if (index >= 0 && isBrokenDown(m_results.at(index)) && !isBrokenDown(result)) {
             setPendingOrbStackDiskEntries(result.entries);
             refineOrbStackIfNeeded(false);
             return;
         }
     }
-    SpringScope spring(this);
+    SpringScope spring(*this);
     replaceOrAppendResult(result);
 }
 
@@ -562,7 +434,7 @@ void AppModel::refineOrbStackIfNeeded(bool force)
 {
     if (m_isRefiningOrbStack)
         return;
-    const qsizetype index = indexOfResult(m_results, orbStackRuleID);
+    const qsizetype index = indexOfResult(m_results, RuleIds::orbStack);
     if (index < 0)
         return;
     const RuleScanResult& current = m_results.at(index);
@@ -583,14 +455,15 @@ void AppModel::refineOrbStackIfNeeded(bool force)
 
     setIsRefiningOrbStack(true);
     runInBackground(
-        AppModelPriority::utility, [diskEntries] { return OrbStackRefresher::refinedEntries(diskEntries); },
+        this, AppModelPriority::utility,
+        [diskEntries] { return OrbStackRefresher::refinedEntries(diskEntries); },
         [this](std::optional<QList<ScanEntry>> refined) {
             const std::optional<QList<ScanEntry>> entries = refined ? refined : m_pendingOrbStackDiskEntries;
             setPendingOrbStackDiskEntries(std::nullopt);
             if (entries) {
-                const qsizetype at = indexOfResult(m_results, orbStackRuleID);
+                const qsizetype at = indexOfResult(m_results, RuleIds::orbStack);
                 if (at >= 0) {
-                    SpringScope spring(this);
+                    SpringScope spring(*this);
                     m_results[at] = RuleScanResult{m_results.at(at).rule, *entries};
                     emit resultsChanged();
                     emitResultsDerived();
@@ -598,41 +471,6 @@ void AppModel::refineOrbStackIfNeeded(bool force)
             }
             setIsRefiningOrbStack(false);
         });
-}
-
-void AppModel::discoverWorktrees(bool force, std::function<void()> done)
-{
-    if ((!force && m_worktrees) || m_isLoadingWorktrees) {
-        if (done)
-            done();
-        return;
-    }
-    setIsLoadingWorktrees(true);
-    consumeWorktreeUpdates(
-        [this](const QList<WorktreeInfo>& snapshot) {
-            setWorktrees(snapshot);
-            applyWorktreeEntries();
-        },
-        [this, done] {
-            setIsLoadingWorktrees(false);
-            if (done)
-                done();
-        });
-}
-
-void AppModel::applyWorktreeEntries()
-{
-    if (!m_worktrees)
-        return;
-    const QList<CleanRule>& all = BuiltinRules::all();
-    const auto rule =
-        std::find_if(all.cbegin(), all.cend(), [](const CleanRule& r) { return r.id == worktreeRuleID; });
-    if (rule == all.cend())
-        return;
-    RuleScanResult result{*rule, {}};
-    for (const WorktreeInfo& worktree : *m_worktrees)
-        result.entries.append(ScanEntry{worktree.path, worktree.size.value_or(0), std::nullopt});
-    apply(result);
 }
 
 // ---- Clean ----
@@ -658,7 +496,8 @@ void AppModel::clean(CleanMethod method)
 
     setIsBusy(true);
     runInBackground(
-        AppModelPriority::userInitiated, [entries, method] { return Cleaner::clean(entries, method, false); },
+        this, AppModelPriority::userInitiated,
+        [entries, method] { return Cleaner::clean(entries, method, false); },
         [this, method, affected](const CleanResult& outcome) {
             setLastSummary(ActionSummary::cleaned(outcome.freedBytes, method == CleanMethod::trash,
                                                   qint64(outcome.failures.size())));
@@ -678,48 +517,6 @@ void AppModel::clean(CleanMethod method)
 
 // ---- QML-facing layer ----
 
-QVariantMap AppModel::resultView(const QString& ruleID) const
-{
-    const qsizetype index = indexOfResult(m_results, ruleID);
-    if (index < 0)
-        return {};
-    const RuleScanResult& result = m_results.at(index);
-    QVariantList entries;
-    qsizetype selectedCount = 0;
-    for (const ScanEntry& entry : result.entries) {
-        const bool selected = m_selectedEntryIDs.contains(entry.id());
-        selectedCount += selected ? 1 : 0;
-        entries.append(entryMap(entry, selected));
-    }
-    const qint64 total = result.totalSize();
-    return {
-        {QStringLiteral("id"), result.id()},
-        {QStringLiteral("name"), result.rule.name()},
-        {QStringLiteral("note"), result.rule.note()},
-        {QStringLiteral("category"), rawValue(result.rule.category)},
-        {QStringLiteral("safety"), rawValue(result.rule.safety)},
-        {QStringLiteral("reportOnly"), result.rule.safety == SafetyLevel::reportOnly},
-        {QStringLiteral("total"), double(total)},
-        {QStringLiteral("totalText"), Formatting::bytes(total)},
-        {QStringLiteral("selection"), rawValue(selection(result))},
-        {QStringLiteral("selectedCount"), qlonglong(selectedCount)},
-        {QStringLiteral("patterns"), result.rule.paths},
-        {QStringLiteral("entries"), entries},
-    };
-}
-
-QStringList AppModel::selectedEntryIDsView() const
-{
-    QStringList ids(m_selectedEntryIDs.cbegin(), m_selectedEntryIDs.cend());
-    ids.sort();
-    return ids;
-}
-
-QString AppModel::lastSummaryText() const
-{
-    return m_lastSummary ? m_lastSummary->text() : QString();
-}
-
 QString AppModel::routeKind() const
 {
     return kindText(m_route);
@@ -734,20 +531,8 @@ QString AppModel::routeValue() const
 
 QString AppModel::pruningTargetRaw() const
 {
-    return m_pruningTarget ? rawValue(*m_pruningTarget) : QString();
-}
-
-QVariantMap AppModel::diskSpaceView() const
-{
-    if (!m_diskSpace)
-        return {{QStringLiteral("present"), false}};
-    return {
-        {QStringLiteral("present"), true},
-        {QStringLiteral("volumeName"), m_diskSpace->volumeName},
-        {QStringLiteral("total"), double(m_diskSpace->total)},
-        {QStringLiteral("available"), double(m_diskSpace->available)},
-        {QStringLiteral("used"), double(m_diskSpace->used())},
-    };
+    const std::optional<DockerPruneTarget> target = pruningTarget();
+    return target ? rawValue(*target) : QString();
 }
 
 QStringList AppModel::collapsedCategoriesView() const
@@ -756,71 +541,6 @@ QStringList AppModel::collapsedCategoriesView() const
     for (const CleanRule::Category category : allCategories()) {
         if (m_collapsedCategories.contains(category))
             list.append(rawValue(category));
-    }
-    return list;
-}
-
-QVariantList AppModel::worktreesView() const
-{
-    QVariantList list;
-    if (!m_worktrees)
-        return list;
-    for (const WorktreeInfo& worktree : *m_worktrees) {
-        list.append(QVariantMap{
-            {QStringLiteral("id"), worktree.id()},
-            {QStringLiteral("path"), worktree.path},
-            {QStringLiteral("repoName"), worktree.repoName},
-            {QStringLiteral("parentRepo"), worktree.parentRepo},
-            {QStringLiteral("branch"), worktree.branch.value_or(QString())},
-            {QStringLiteral("hasBranch"), worktree.branch.has_value()},
-            {QStringLiteral("size"), worktree.size ? double(*worktree.size) : -1.0},
-            {QStringLiteral("measured"), worktree.size.has_value()},
-            {QStringLiteral("lastModified"),
-             worktree.lastModified ? QVariant(*worktree.lastModified) : QVariant()},
-            {QStringLiteral("dirtyFiles"), qlonglong(worktree.dirtyFiles)},
-            {QStringLiteral("orphanCommits"), qlonglong(worktree.orphanCommits)},
-            {QStringLiteral("hasRemote"), worktree.hasRemote},
-            {QStringLiteral("isRisky"), worktree.isRisky()},
-        });
-    }
-    return list;
-}
-
-QVariantList AppModel::topSessionsView() const
-{
-    QVariantList list;
-    if (!m_topSessions)
-        return list;
-    for (const ScanEntry& entry : *m_topSessions)
-        list.append(entryMap(entry, false));
-    return list;
-}
-
-QVariantMap AppModel::categoryBytesView() const
-{
-    QVariantMap map;
-    for (const CleanRule::Category category : allCategories())
-        map.insert(rawValue(category), double(categoryBytes(category)));
-    return map;
-}
-
-QVariantList AppModel::visibleGroupsView() const
-{
-    QVariantList list;
-    for (const VisibleGroup& group : visibleGroups()) {
-        QVariantList results;
-        for (const RuleScanResult& result : group.results)
-            results.append(resultView(result.id()));
-        const qint64 total = group.total();
-        list.append(QVariantMap{
-            {QStringLiteral("category"), rawValue(group.category)},
-            {QStringLiteral("name"), displayName(group.category)},
-            {QStringLiteral("total"), double(total)},
-            {QStringLiteral("totalText"), Formatting::bytes(total)},
-            {QStringLiteral("summary"), group.summary()},
-            {QStringLiteral("collapsed"), m_collapsedCategories.contains(group.category)},
-            {QStringLiteral("results"), results},
-        });
     }
     return list;
 }
@@ -847,7 +567,7 @@ void AppModel::showOverview(bool animated)
 {
     std::optional<SpringScope> spring;
     if (animated)
-        spring.emplace(this);
+        spring.emplace(*this);
     setRoute(Route::overview());
 }
 
@@ -858,7 +578,7 @@ void AppModel::showCategory(const QString& category, bool animated)
         return;
     std::optional<SpringScope> spring;
     if (animated)
-        spring.emplace(this);
+        spring.emplace(*this);
     setRoute(Route::category(*value));
 }
 
@@ -866,7 +586,7 @@ void AppModel::showRule(const QString& ruleID, bool animated)
 {
     std::optional<SpringScope> spring;
     if (animated)
-        spring.emplace(this);
+        spring.emplace(*this);
     setRoute(Route::rule(ruleID));
 }
 
@@ -876,12 +596,8 @@ void AppModel::clean(const QString& method)
         clean(*value);
 }
 
-void AppModel::withSpring(const QJSValue& change)
+void AppModel::deleteClaudeSessionsById(const QString& entryID)
 {
-    if (!change.isCallable())
-        return;
-    SpringScope spring(this);
-    const QJSValue outcome = change.call();
-    if (outcome.isError())
-        qWarning("AppModel.withSpring: %s", qPrintable(outcome.toString()));
+    if (const std::optional<ScanEntry> entry = entryWithID(result(RuleIds::claudeSessions), entryID))
+        deleteClaudeSessions(*entry);
 }

@@ -10,9 +10,9 @@
 // changes made in place (inserting into or removing from a set, replacing or appending a result,
 // removing list elements, incrementing the counter) always emit. Derived values have signals of their
 // own that are emitted together with every field they read:
-//   totalsChanged          totalBytes, directlyCleanableBytes, categoryBytesView   (results)
-//   selectionTotalsChanged selectedBytes, selectedEntryCount                       (results, selection)
-//   visibleGroupsChanged   visibleGroupsView                  (results, showEmptyRules, selection, collapsed)
+//   totalsChanged          totalBytes, directlyCleanableBytes, categoryBytes     (results)
+//   selectionTotalsChanged selectedBytes, selectedEntryCount                     (results, selection)
+//   visibleGroupsChanged   visibleGroups                    (results, showEmptyRules, selection, collapsed)
 //   scannedRuleCountChanged also stands for scanProgressText, resultsChanged for hasResults.
 //
 // Animated changes. Some changes run in the window's standard spring (selection toggles, expanding
@@ -23,12 +23,19 @@
 // notifications of an animated change: it turns true (animatingChanged) before the change's first
 // signal and false (animatingChanged) after its last one. A QML Behavior that should follow the
 // spring writes `enabled: appModel.animating`, which QML evaluates when the animated property
-// changes, that is while the flag is set. A view can run its own change of model state in the spring
-// with `appModel.withSpring(function() { ... })`, and the route invokables take an `animated` flag.
+// changes, that is while the flag is set. The route invokables take an `animated` flag.
+//
+// Action groups. The rule page's actions live in units of their own, each with its own fields:
+// DockerActions (inventory, prunes, item removals, the OrbStack start), WorktreeActions (discovery,
+// the worktree list, removal), SessionActions (the largest session files, their removal, Claude Code
+// project removal) and DeviceActions (simulator devices, Ollama models, maintenance commands). The
+// model is their host (ModelHost): it runs their background jobs and holds the outcome line, the
+// `isBusy` guard, the rescan, the scan pipeline's merge and the spring marker. Their fields are shown
+// here as the model's own, and their change signals are the model's, so QML binds to the model only.
 //
 // Background work runs on QThreadPool tasks that call only the cleaning core; their values come back
-// to the model through queued calls on the UI thread, guarded against a model that is gone. The
-// model never cancels its own jobs.
+// through queued calls on the UI thread, guarded against a model (or group) that is gone. The model
+// never cancels its own jobs.
 
 #include "clean/CleanMethod.h"
 #include "docker/DockerInventory.h"
@@ -38,15 +45,20 @@
 #include "entries/ScanEntry.h"
 #include "model/ActionSummary.h"
 #include "model/ActionTools.h"
+#include "model/DeviceActions.h"
+#include "model/DockerActions.h"
+#include "model/ModelHost.h"
 #include "model/Route.h"
 #include "model/RuleSelection.h"
+#include "model/SessionActions.h"
 #include "model/VisibleGroup.h"
+#include "model/WorktreeActions.h"
+#include "clean/CleanMethod.h"
 #include "rules/CleanRule.h"
 #include "system/DiskSpace.h"
 #include "system/MaintenanceCommand.h"
 #include "worktrees/WorktreeInfo.h"
 
-#include <QJSValue>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -59,7 +71,7 @@
 #include <memory>
 #include <optional>
 
-class AppModel : public QObject
+class AppModel : public QObject, public ModelHost
 {
     Q_OBJECT
     QML_ELEMENT
@@ -67,10 +79,8 @@ class AppModel : public QObject
     // Stored fields, for QML.
     // The model holds at least one result.
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY resultsChanged)
-    Q_PROPERTY(QStringList selectedEntryIDsView READ selectedEntryIDsView NOTIFY selectedEntryIDsChanged)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
     Q_PROPERTY(bool hasLastSummary READ hasLastSummary NOTIFY lastSummaryChanged)
-    Q_PROPERTY(QString lastSummaryText READ lastSummaryText NOTIFY lastSummaryChanged)
     // "overview", "category" or "rule"; the value is the category's text value or the rule id.
     Q_PROPERTY(QString routeKind READ routeKind NOTIFY routeChanged)
     Q_PROPERTY(QString routeValue READ routeValue NOTIFY routeChanged)
@@ -80,15 +90,10 @@ class AppModel : public QObject
     Q_PROPERTY(bool hasDockerInventory READ hasDockerInventory NOTIFY dockerInventoryChanged)
     Q_PROPERTY(bool isLoadingInventory READ isLoadingInventory NOTIFY isLoadingInventoryChanged)
     Q_PROPERTY(qlonglong scannedRuleCount READ scannedRuleCount NOTIFY scannedRuleCountChanged)
-    // {present, volumeName, total, available, used} (sizes as numbers).
-    Q_PROPERTY(QVariantMap diskSpaceView READ diskSpaceView NOTIFY diskSpaceChanged)
     // Text values of the collapsed categories, in group order.
     Q_PROPERTY(
         QStringList collapsedCategoriesView READ collapsedCategoriesView NOTIFY collapsedCategoriesChanged)
     Q_PROPERTY(bool hasWorktrees READ hasWorktrees NOTIFY worktreesChanged)
-    // [{id, path, repoName, parentRepo, branch ("" when absent), hasBranch, size (-1 unmeasured),
-    //   measured, lastModified (date or undefined), dirtyFiles, orphanCommits, hasRemote, isRisky}]
-    Q_PROPERTY(QVariantList worktreesView READ worktreesView NOTIFY worktreesChanged)
     Q_PROPERTY(bool isLoadingWorktrees READ isLoadingWorktrees NOTIFY isLoadingWorktreesChanged)
     // Empty while absent.
     Q_PROPERTY(QString removingWorktreeID READ removingWorktreeIDText NOTIFY removingWorktreeIDChanged)
@@ -97,21 +102,14 @@ class AppModel : public QObject
     Q_PROPERTY(QString runningCommandRuleID READ runningCommandRuleIDText NOTIFY runningCommandRuleIDChanged)
     Q_PROPERTY(bool isRefiningOrbStack READ isRefiningOrbStack NOTIFY isRefiningOrbStackChanged)
     Q_PROPERTY(bool hasTopSessions READ hasTopSessions NOTIFY topSessionsChanged)
-    // [{id, url, size, label}] (label: the entry label's text, "" when it has none).
-    Q_PROPERTY(QVariantList topSessionsView READ topSessionsView NOTIFY topSessionsChanged)
     Q_PROPERTY(bool isLoadingTopSessions READ isLoadingTopSessions NOTIFY isLoadingTopSessionsChanged)
 
     // Derived values, for QML (byte counts as doubles, exact below 2^53).
     Q_PROPERTY(QString scanProgressText READ scanProgressText NOTIFY scannedRuleCountChanged)
     Q_PROPERTY(double totalBytes READ totalBytesValue NOTIFY totalsChanged)
     Q_PROPERTY(double directlyCleanableBytes READ directlyCleanableBytesValue NOTIFY totalsChanged)
-    // Category text value → bytes, for every category.
-    Q_PROPERTY(QVariantMap categoryBytesView READ categoryBytesView NOTIFY totalsChanged)
     Q_PROPERTY(double selectedBytes READ selectedBytesValue NOTIFY selectionTotalsChanged)
     Q_PROPERTY(qlonglong selectedEntryCount READ selectedEntryCount NOTIFY selectionTotalsChanged)
-    // [{category (text value), name, total, totalText, summary, collapsed, results: [result map]}]
-    // where a result map is the one resultView gives.
-    Q_PROPERTY(QVariantList visibleGroupsView READ visibleGroupsView NOTIFY visibleGroupsChanged)
 
     // True while the notifications of a change that runs in the standard spring are emitted.
     Q_PROPERTY(bool animating READ animating NOTIFY animatingChanged)
@@ -123,31 +121,40 @@ public:
     // ---- Stored fields (C++) ----
     const QList<RuleScanResult>& results() const { return m_results; }
     const QSet<QString>& selectedEntryIDs() const { return m_selectedEntryIDs; }
-    bool isBusy() const { return m_isBusy; }
+    bool isBusy() const override { return m_isBusy; }
     const std::optional<ActionSummary>& lastSummary() const { return m_lastSummary; }
     const Route& route() const { return m_route; }
     void setRoute(const Route& route);
     bool showEmptyRules() const { return m_showEmptyRules; }
     void setShowEmptyRules(bool on);
-    std::optional<DockerPruneTarget> pruningTarget() const { return m_pruningTarget; }
-    const std::optional<DockerInventory>& dockerInventory() const { return m_dockerInventory; }
-    bool isLoadingInventory() const { return m_isLoadingInventory; }
+    std::optional<DockerPruneTarget> pruningTarget() const { return m_dockerActions.pruningTarget(); }
+    const std::optional<DockerInventory>& dockerInventory() const
+    {
+        return m_dockerActions.dockerInventory();
+    }
+    bool isLoadingInventory() const { return m_dockerActions.isLoadingInventory(); }
     const QList<CleanRule>& scanRules() const { return m_scanRules; }
     qint64 scannedRuleCount() const { return m_scannedRuleCount; }
     const std::optional<DiskSpace>& diskSpace() const { return m_diskSpace; }
     const QSet<CleanRule::Category>& collapsedCategories() const { return m_collapsedCategories; }
-    const std::optional<QList<WorktreeInfo>>& worktrees() const { return m_worktrees; }
-    bool isLoadingWorktrees() const { return m_isLoadingWorktrees; }
-    const std::optional<QString>& removingWorktreeID() const { return m_removingWorktreeID; }
-    bool isStartingOrbStack() const { return m_isStartingOrbStack; }
-    const std::optional<QString>& runningCommandRuleID() const { return m_runningCommandRuleID; }
+    const std::optional<QList<WorktreeInfo>>& worktrees() const { return m_worktreeActions.worktrees(); }
+    bool isLoadingWorktrees() const { return m_worktreeActions.isLoadingWorktrees(); }
+    const std::optional<QString>& removingWorktreeID() const
+    {
+        return m_worktreeActions.removingWorktreeID();
+    }
+    bool isStartingOrbStack() const { return m_dockerActions.isStartingOrbStack(); }
+    const std::optional<QString>& runningCommandRuleID() const
+    {
+        return m_deviceActions.runningCommandRuleID();
+    }
     bool isRefiningOrbStack() const { return m_isRefiningOrbStack; }
     const std::optional<QList<ScanEntry>>& pendingOrbStackDiskEntries() const
     {
         return m_pendingOrbStackDiskEntries;
     }
-    const std::optional<QList<ScanEntry>>& topSessions() const { return m_topSessions; }
-    bool isLoadingTopSessions() const { return m_isLoadingTopSessions; }
+    const std::optional<QList<ScanEntry>>& topSessions() const { return m_sessionActions.topSessions(); }
+    bool isLoadingTopSessions() const { return m_sessionActions.isLoadingTopSessions(); }
 
     // ---- Derived values (computed on every read) ----
     QString scanProgressText() const;
@@ -167,59 +174,51 @@ public:
 
     // ---- Scan pipeline ----
     Q_INVOKABLE void scan();
-    void rescanRules(const QSet<QString>& ruleIDs);
-    Q_INVOKABLE void refineOrbStackIfNeeded(bool force = false);
-    // Runs discovery unless it is not needed or already running; `done` is called when this call's
-    // discovery has ended, or at once when none was started by it.
-    void discoverWorktrees(bool force, std::function<void()> done = {});
+    void rescanRules(const QSet<QString>& ruleIDs) override;
+    Q_INVOKABLE void refineOrbStackIfNeeded(bool force = false) override;
 
     // ---- Clean ----
     void clean(CleanMethod method);
 
     // ---- Worktrees, maintenance, OrbStack start, Docker, devices, models and sessions ----
-    // (defined in AppModelActions.cpp)
-    Q_INVOKABLE void loadWorktrees(bool force);
-    void removeWorktree(const WorktreeInfo& worktree);
-    void runMaintenance(const MaintenanceCommand& command);
-    Q_INVOKABLE void startOrbStack();
-    Q_INVOKABLE void loadDockerInventory(bool force);
-    void prune(DockerPruneTarget target);
-    void deleteDockerItem(const DockerItem& item);
-    void deleteSimulator(const ScanEntry& entry);
-    void deleteOllamaModel(const ScanEntry& entry);
-    void deleteClaudeSessions(const ScanEntry& entry);
-    Q_INVOKABLE void loadTopSessions(const QString& ruleID);
-    void deleteSessionFile(const ScanEntry& entry, const QString& ruleID);
-    void deleteSessionFiles(const QList<ScanEntry>& entries, const QString& ruleID);
+    // (each group in its own unit, with its own fields)
+    Q_INVOKABLE void loadWorktrees(bool force) { m_worktreeActions.loadWorktrees(force); }
+    void removeWorktree(const WorktreeInfo& worktree) { m_worktreeActions.removeWorktree(worktree); }
+    void runMaintenance(const MaintenanceCommand& command) { m_deviceActions.runMaintenance(command); }
+    Q_INVOKABLE void startOrbStack() { m_dockerActions.startOrbStack(); }
+    Q_INVOKABLE void loadDockerInventory(bool force) { m_dockerActions.loadDockerInventory(force); }
+    void prune(DockerPruneTarget target) { m_dockerActions.prune(target); }
+    void deleteDockerItem(const DockerItem& item) { m_dockerActions.deleteDockerItem(item); }
+    void deleteSimulator(const ScanEntry& entry) { m_deviceActions.deleteSimulator(entry); }
+    void deleteOllamaModel(const ScanEntry& entry) { m_deviceActions.deleteOllamaModel(entry); }
+    void deleteClaudeSessions(const ScanEntry& entry) { m_sessionActions.deleteClaudeSessions(entry); }
+    Q_INVOKABLE void loadTopSessions(const QString& ruleID) { m_sessionActions.loadTopSessions(ruleID); }
+    void deleteSessionFile(const ScanEntry& entry, const QString& ruleID)
+    {
+        m_sessionActions.deleteSessionFile(entry, ruleID);
+    }
+    void deleteSessionFiles(const QList<ScanEntry>& entries, const QString& ruleID)
+    {
+        m_sessionActions.deleteSessionFiles(entries, ruleID);
+    }
 
     // ---- QML-facing layer ----
     bool hasResults() const { return !m_results.isEmpty(); }
-    QStringList selectedEntryIDsView() const;
     bool hasLastSummary() const { return m_lastSummary.has_value(); }
-    QString lastSummaryText() const;
     QString routeKind() const;
     QString routeValue() const;
     QString pruningTargetRaw() const;
-    bool hasDockerInventory() const { return m_dockerInventory.has_value(); }
-    QVariantMap diskSpaceView() const;
+    bool hasDockerInventory() const { return dockerInventory().has_value(); }
     QStringList collapsedCategoriesView() const;
-    bool hasWorktrees() const { return m_worktrees.has_value(); }
-    QVariantList worktreesView() const;
-    QString removingWorktreeIDText() const { return m_removingWorktreeID.value_or(QString()); }
-    QString runningCommandRuleIDText() const { return m_runningCommandRuleID.value_or(QString()); }
-    bool hasTopSessions() const { return m_topSessions.has_value(); }
-    QVariantList topSessionsView() const;
+    bool hasWorktrees() const { return worktrees().has_value(); }
+    QString removingWorktreeIDText() const { return removingWorktreeID().value_or(QString()); }
+    QString runningCommandRuleIDText() const { return runningCommandRuleID().value_or(QString()); }
+    bool hasTopSessions() const { return topSessions().has_value(); }
     double totalBytesValue() const { return double(totalBytes()); }
     double directlyCleanableBytesValue() const { return double(directlyCleanableBytes()); }
-    QVariantMap categoryBytesView() const;
     double selectedBytesValue() const { return double(selectedBytes()); }
-    QVariantList visibleGroupsView() const;
     bool animating() const { return m_animationDepth > 0; }
 
-    // One result, for QML ({} for an unknown id): {id, name, note, category, safety,
-    // reportOnly, total, totalText, selection, selectedCount, patterns, entries: [{id, url, size,
-    // sizeText, label, selected}]}.
-    Q_INVOKABLE QVariantMap resultView(const QString& ruleID) const;
     Q_INVOKABLE void toggleRuleById(const QString& ruleID);
     Q_INVOKABLE void toggleEntryById(const QString& ruleID, const QString& entryID);
     Q_INVOKABLE void toggleExpansionByRaw(const QString& category);
@@ -228,23 +227,23 @@ public:
     Q_INVOKABLE void showRule(const QString& ruleID, bool animated = true);
     // "trash" or "delete"; anything else does nothing.
     Q_INVOKABLE void clean(const QString& method);
-    // Runs `change` (a function) with `animating` set, so its model changes follow the spring.
-    Q_INVOKABLE void withSpring(const QJSValue& change);
-    // The actions above by identity (defined in AppModelActions.cpp); an unknown id does nothing.
-    // Maintenance by rule id; prune targets by text value; inventory items by DockerItem::id();
-    // entries of the rule's result and session rows of topSessions by path. (A worktree removal goes
-    // through removeWorktree with the worktree its dialog showed.)
-    Q_INVOKABLE void runMaintenanceFor(const QString& ruleID);
-    Q_INVOKABLE void pruneByRaw(const QString& target);
-    Q_INVOKABLE void deleteDockerItemById(const QString& itemID);
-    Q_INVOKABLE void deleteSimulatorById(const QString& entryID);
-    Q_INVOKABLE void deleteOllamaModelById(const QString& entryID);
+    // The actions above by identity; an unknown id does nothing.
+    // Maintenance by rule id; Claude Code projects by path among the entries of their rule's result;
+    // session rows of topSessions by path. (A worktree removal goes through removeWorktree with the
+    // worktree its dialog showed; the other removals take the item or entry their dialog showed.)
+    Q_INVOKABLE void runMaintenanceFor(const QString& ruleID) { m_deviceActions.runMaintenanceFor(ruleID); }
     Q_INVOKABLE void deleteClaudeSessionsById(const QString& entryID);
-    Q_INVOKABLE void deleteSessionFileById(const QString& entryID, const QString& ruleID);
-    Q_INVOKABLE void deleteSessionFilesByIds(const QStringList& entryIDs, const QString& ruleID);
+    Q_INVOKABLE void deleteSessionFileById(const QString& entryID, const QString& ruleID)
+    {
+        m_sessionActions.deleteSessionFileById(entryID, ruleID);
+    }
+    Q_INVOKABLE void deleteSessionFilesByIds(const QStringList& entryIDs, const QString& ruleID)
+    {
+        m_sessionActions.deleteSessionFilesByIds(entryIDs, ruleID);
+    }
 
     // Tests only: the outside tools and the clock the actions use (ActionTools::standard() otherwise).
-    void setActionToolsForTesting(const ActionTools& tools) { m_actionTools = tools; }
+    void setActionToolsForTesting(const ActionTools& tools);
 
 signals:
     void resultsChanged();
@@ -275,161 +274,62 @@ signals:
     void animatingChanged();
 
 private:
-    // Sets `animating` for its lifetime (nestable).
-    class SpringScope
-    {
-    public:
-        explicit SpringScope(AppModel* model);
-        ~SpringScope();
-        SpringScope(const SpringScope&) = delete;
-        SpringScope& operator=(const SpringScope&) = delete;
-
-    private:
-        AppModel* m_model;
-    };
-    friend class SpringScope;
-
-    // Runs `work` on the global pool at `priority` and hands its value to `done` on the UI thread,
-    // unless the model is gone by then. `done` runs whatever `work` does: when it throws, `done` gets
-    // the value of `failed()` instead (by default a value-initialised one: false, absent, empty), so
-    // the guard flag the caller set is always cleared and an outcome is always recorded.
-    template <typename Work, typename Done> void runInBackground(int priority, Work work, Done done);
-    template <typename Work, typename Done, typename Failed>
-    void runInBackground(int priority, Work work, Done done, Failed failed);
+    void beginSpring() override;
+    void endSpring() override;
 
     // Scan pipeline steps.
-    void apply(const RuleScanResult& result);
-    void applyWorktreeEntries();
+    void apply(const RuleScanResult& result) override;
     void pruneSelection();
     void consumeScan(const QList<CleanRule>& rules, std::function<void(const RuleScanResult&)> onResult,
                      std::function<void()> onFinished);
-    void consumeWorktreeUpdates(std::function<void(const QList<WorktreeInfo>&)> onSnapshot,
-                                std::function<void()> onFinished);
     void finishFullScanIfDone();
 
-    // Setters of the stored fields, following the notification rules (emit on a real change; always
-    // for results, dockerInventory and worktrees).
+    // Setters of the stored fields, following the notification rules: emit on a real change
+    // (setAndNotify), always for results (and, in their groups, dockerInventory and worktrees).
     void setResults(const QList<RuleScanResult>& results);
     void setSelectedEntryIDs(const QSet<QString>& ids);
     void setIsBusy(bool busy);
-    void setLastSummary(const std::optional<ActionSummary>& summary);
-    void setPruningTarget(std::optional<DockerPruneTarget> target);
-    void setDockerInventory(const std::optional<DockerInventory>& inventory);
-    void setIsLoadingInventory(bool loading);
+    void setLastSummary(const std::optional<ActionSummary>& summary) override;
     void setScannedRuleCount(qint64 count);
     void setDiskSpace(const std::optional<DiskSpace>& space);
     void setCollapsedCategories(const QSet<CleanRule::Category>& categories);
-    void setWorktrees(const std::optional<QList<WorktreeInfo>>& worktrees);
-    void setIsLoadingWorktrees(bool loading);
-    void setRemovingWorktreeID(const std::optional<QString>& id);
-    void setIsStartingOrbStack(bool starting);
-    void setRunningCommandRuleID(const std::optional<QString>& id);
     void setIsRefiningOrbStack(bool refining);
     void setPendingOrbStackDiskEntries(const std::optional<QList<ScanEntry>>& entries);
-    void setTopSessions(const std::optional<QList<ScanEntry>>& sessions);
-    void setIsLoadingTopSessions(bool loading);
 
     // In-place changes (always notify).
     void replaceOrAppendResult(const RuleScanResult& result);
     void incrementScannedRuleCount();
-    void removeWorktreesWithPath(const QString& path);
-    void removeTopSessionsWithPaths(const QSet<QString>& paths);
 
     // Signal groups of the derived values.
     void emitResultsDerived();
     void emitSelectionDerived();
 
-    // Issue-8 helpers shared with the actions file.
-    void refreshTopSessions(const QString& ruleID, std::function<void()> done = {});
-
     // Stored fields, in order.
-    QList<RuleScanResult> m_results;                              // 1
-    QSet<QString> m_selectedEntryIDs;                             // 2
-    bool m_isBusy = false;                                        // 3
-    std::optional<ActionSummary> m_lastSummary;                   // 4
-    Route m_route = Route::overview();                            // 5
-    bool m_showEmptyRules = false;                                // 6
-    std::optional<DockerPruneTarget> m_pruningTarget;             // 7
-    std::optional<DockerInventory> m_dockerInventory;             // 8
-    bool m_isLoadingInventory = false;                            // 9
-    QList<CleanRule> m_scanRules;                                 // 10
-    qint64 m_scannedRuleCount = 0;                                // 11
-    std::optional<DiskSpace> m_diskSpace;                         // 12
-    QSet<CleanRule::Category> m_collapsedCategories;              // 13
-    std::optional<QList<WorktreeInfo>> m_worktrees;               // 14
-    bool m_isLoadingWorktrees = false;                            // 15
-    std::optional<QString> m_removingWorktreeID;                  // 16
-    bool m_isStartingOrbStack = false;                            // 17
-    std::optional<QString> m_runningCommandRuleID;                // 18
+    QList<RuleScanResult> m_results;            // 1
+    QSet<QString> m_selectedEntryIDs;           // 2
+    bool m_isBusy = false;                      // 3
+    std::optional<ActionSummary> m_lastSummary; // 4
+    Route m_route = Route::overview();          // 5
+    bool m_showEmptyRules = false;              // 6
+    // 7 to 9 and 17: m_dockerActions
+    QList<CleanRule> m_scanRules;                    // 10
+    qint64 m_scannedRuleCount = 0;                   // 11
+    std::optional<DiskSpace> m_diskSpace;            // 12
+    QSet<CleanRule::Category> m_collapsedCategories; // 13
+    // 14 to 16: m_worktreeActions
+    // 18: m_deviceActions
     bool m_isRefiningOrbStack = false;                            // 19
     std::optional<QList<ScanEntry>> m_pendingOrbStackDiskEntries; // 20
-    std::optional<QList<ScanEntry>> m_topSessions;                // 21
-    bool m_isLoadingTopSessions = false;                          // 22
+    // 21 and 22: m_sessionActions
 
     // Bookkeeping of the running full scan: both the rule stream and discovery must end.
     bool m_fullScanRulesDone = true;
     bool m_fullScanDiscoveryDone = true;
     int m_animationDepth = 0;
-    ActionTools m_actionTools = ActionTools::standard();
+
+    // The action groups, with their own fields.
+    DockerActions m_dockerActions{*this};
+    WorktreeActions m_worktreeActions{*this};
+    SessionActions m_sessionActions{*this};
+    DeviceActions m_deviceActions{*this};
 };
-
-// Priorities of background tasks on the global pool.
-namespace AppModelPriority {
-inline constexpr int userInitiated = 2;
-inline constexpr int utility = 0;
-} // namespace AppModelPriority
-
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QPointer>
-#include <QThreadPool>
-
-#include <type_traits>
-#include <utility>
-
-template <typename Work, typename Done> void AppModel::runInBackground(int priority, Work work, Done done)
-{
-    if constexpr (std::is_void_v<std::invoke_result_t<Work&>>)
-        runInBackground(priority, std::move(work), std::move(done), [] {});
-    else
-        runInBackground(priority, std::move(work), std::move(done),
-                        [] { return std::invoke_result_t<Work&>{}; });
-}
-
-template <typename Work, typename Done, typename Failed>
-void AppModel::runInBackground(int priority, Work work, Done done, Failed failed)
-{
-    QPointer<AppModel> self(this);
-    QThreadPool::globalInstance()->start(
-        [self, work = std::move(work), done = std::move(done), failed = std::move(failed)]() mutable {
-            if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
-                try {
-                    work();
-                } catch (...) {
-                }
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [self, done]() mutable {
-                        if (self)
-                            done();
-                    },
-                    Qt::QueuedConnection);
-            } else {
-                using Value = std::invoke_result_t<Work&>;
-                std::optional<Value> value;
-                try {
-                    value.emplace(work());
-                } catch (...) {
-                    value.emplace(failed());
-                }
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [self, done, value = std::move(*value)]() mutable {
-                        if (self)
-                            done(std::move(value));
-                    },
-                    Qt::QueuedConnection);
-            }
-        },
-        priority);
-}

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <optional>
-
 // How much of one rule's entries is selected.
 enum class RuleSelection { none, partial, all };
 
@@ -19,13 +17,4 @@ inline QString rawValue(RuleSelection selection)
         break;
     }
     return QStringLiteral("none");
-}
-
-inline std::optional<RuleSelection> ruleSelectionFromRawValue(const QString& text)
-{
-    for (const RuleSelection selection : {RuleSelection::none, RuleSelection::partial, RuleSelection::all}) {
-        if (rawValue(selection) == text)
-            return selection;
-    }
-    return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/RowListModel.h"
+#include "rules/RuleIds.h"
 
 #include <QHash>
 #include <QObject>
@@ -66,7 +67,7 @@ private:
     RowListModel* items(const QString& key);
 
     QPointer<AppModel> m_model;
-    QString m_ruleId;
+    QString m_ruleId = RuleIds::orbStack;
     QVariantList m_targets;
     RowListModel* m_sections;
     QHash<QString, RowListModel*> m_items;

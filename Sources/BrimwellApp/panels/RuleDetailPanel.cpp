@@ -1,6 +1,7 @@
 #include "panels/RuleDetailPanel.h"
 
 #include "strings/AppText.h"
+#include "rules/RuleIds.h"
 #include "system/MaintenanceCommands.h"
 
 #include <algorithm>
@@ -57,10 +58,10 @@ RuleDetailPanel::Notice RuleDetailPanel::notice(const RuleScanResult& result, bo
 {
     const QString& id = result.rule.id;
     const bool breakdown = hasDockerBreakdown(result);
-    if (id == QLatin1String(orbStackRule) && !breakdown)
+    if (id == RuleIds::orbStack && !breakdown)
         return isRefiningOrbStack ? Notice::orbStackLoading : Notice::orbStackOff;
-    const bool ownSection = id == QLatin1String(ollamaRule) || id == QLatin1String(worktreesRule) ||
-                            id == QLatin1String(claudeSessionsRule);
+    const bool ownSection =
+        id == RuleIds::ollama || id == RuleIds::codexWorktrees || id == RuleIds::claudeSessions;
     if (result.rule.safety == SafetyLevel::reportOnly && !breakdown && !ownSection &&
         !MaintenanceCommands::command(id))
         return Notice::reportOnly;
@@ -69,7 +70,7 @@ RuleDetailPanel::Notice RuleDetailPanel::notice(const RuleScanResult& result, bo
 
 RuleDetailPanel::MainSlot RuleDetailPanel::mainSlot(const RuleScanResult& result)
 {
-    if (result.rule.id == QLatin1String(worktreesRule))
+    if (result.rule.id == RuleIds::codexWorktrees)
         return MainSlot::worktrees;
     if (hasDockerBreakdown(result))
         return MainSlot::docker;
@@ -86,8 +87,7 @@ bool RuleDetailPanel::showsSelectionBar(const RuleScanResult& result)
 bool RuleDetailPanel::showsSessions(const RuleScanResult& result)
 {
     const QString& id = result.rule.id;
-    return (id == QLatin1String(claudeSessionsRule) || id == QLatin1String(codexSessionsRule)) &&
-           !result.entries.isEmpty();
+    return (id == RuleIds::claudeSessions || id == RuleIds::codexSessions) && !result.entries.isEmpty();
 }
 
 std::optional<QString> RuleDetailPanel::embeddedCommand(const QString& note)
@@ -100,7 +100,7 @@ std::optional<QString> RuleDetailPanel::embeddedCommand(const QString& note)
 
 QList<ScanEntry> RuleDetailPanel::visibleEntries(const RuleScanResult& result)
 {
-    if (result.rule.id != QLatin1String(tmpFoldersRule) || result.entries.size() <= tmpFoldersFilterThreshold)
+    if (result.rule.id != RuleIds::tmpFolders || result.entries.size() <= tmpFoldersFilterThreshold)
         return result.entries;
     QList<ScanEntry> large;
     for (const ScanEntry& entry : result.entries) {
@@ -141,15 +141,15 @@ double RuleDetailPanel::barFraction(qint64 size, qint64 maxSize)
 
 bool RuleDetailPanel::deletesEntries(const QString& ruleID)
 {
-    return ruleID == QLatin1String(ollamaRule) || ruleID == QLatin1String(simulatorDevicesRule) ||
-           ruleID == QLatin1String(claudeSessionsRule);
+    return ruleID == RuleIds::ollama || ruleID == RuleIds::simulatorDevices ||
+           ruleID == RuleIds::claudeSessions;
 }
 
 QString RuleDetailPanel::entryDeleteMessage(const QString& ruleID)
 {
-    if (ruleID == QLatin1String(ollamaRule))
+    if (ruleID == RuleIds::ollama)
         return appText(QStringLiteral("将执行 ollama rm,需要时须重新下载模型。"));
-    if (ruleID == QLatin1String(claudeSessionsRule))
+    if (ruleID == RuleIds::claudeSessions)
         return appText(QStringLiteral("将该项目的会话 jsonl 移到废纸篓;memory/ 记忆保留。删除后无法在 "
                                       "Claude Code 里 resume 这些对话。"));
     return appText(

@@ -18,15 +18,6 @@ struct RuleDetailPanel
     // The scroll identity of the entries card; collapsing the card scrolls back to it.
     static constexpr auto entriesCardTopID = "entries-card-top";
 
-    // Rules whose rows carry a delete button (one entry at a time, after a confirmation).
-    static constexpr auto ollamaRule = "tool.ollama";
-    static constexpr auto simulatorDevicesRule = "xcode.simulator-devices";
-    static constexpr auto claudeSessionsRule = "code.claude-sessions";
-    static constexpr auto codexSessionsRule = "code.codex-sessions";
-    static constexpr auto worktreesRule = "tool.codex-worktrees";
-    static constexpr auto orbStackRule = "tool.orbstack";
-    static constexpr auto tmpFoldersRule = "sys.tmp-folders";
-
     // The temporary folders rule hides entries below this size once it holds more than
     // `tmpFoldersFilterThreshold` entries.
     static constexpr qint64 tmpFoldersMinimumSize = 104'857'600;

@@ -6,14 +6,15 @@
 #include "panels/RuleDetailPanel.h"
 #include "platform/Pasteboard.h"
 #include "strings/AppText.h"
+#include "rules/RuleIds.h"
 #include "system/MaintenanceCommands.h"
 #include "text/Formatting.h"
 #include "theme/RuleStyle.h"
 
 namespace {
 
-const QString orbStack = QString::fromLatin1(RuleDetailPanel::orbStackRule);
-const QString worktrees = QString::fromLatin1(RuleDetailPanel::worktreesRule);
+const QString orbStack = QString(RuleIds::orbStack);
+const QString worktrees = QString(RuleIds::codexWorktrees);
 
 QString bytes(qint64 count)
 {
@@ -211,8 +212,7 @@ void RulePagePresenter::load()
     }
     if (m_ruleID == worktrees)
         m_model->loadWorktrees(false);
-    if (m_ruleID == QLatin1String(RuleDetailPanel::claudeSessionsRule) ||
-        m_ruleID == QLatin1String(RuleDetailPanel::codexSessionsRule))
+    if (m_ruleID == RuleIds::claudeSessions || m_ruleID == RuleIds::codexSessions)
         m_model->loadTopSessions(m_ruleID);
 }
 
@@ -271,11 +271,11 @@ void RulePagePresenter::askToDeleteEntry(const QString& entryID)
 void RulePagePresenter::confirmEntryDelete()
 {
     if (m_pendingEntry && m_model) {
-        if (m_ruleID == QLatin1String(RuleDetailPanel::ollamaRule))
+        if (m_ruleID == RuleIds::ollama)
             m_model->deleteOllamaModel(*m_pendingEntry);
-        else if (m_ruleID == QLatin1String(RuleDetailPanel::simulatorDevicesRule))
+        else if (m_ruleID == RuleIds::simulatorDevices)
             m_model->deleteSimulator(*m_pendingEntry);
-        else if (m_ruleID == QLatin1String(RuleDetailPanel::claudeSessionsRule))
+        else if (m_ruleID == RuleIds::claudeSessions)
             m_model->deleteClaudeSessions(*m_pendingEntry);
     }
     cancelEntryDelete();

@@ -2,6 +2,7 @@
 
 #include "rules/BuiltinRules.h"
 #include "text/PathText.h"
+#include "rules/RuleIds.h"
 #include "text/SaturatingMath.h"
 #include "theme/RuleStyle.h"
 
@@ -70,7 +71,7 @@ QString worktreeRepoName(const QString& repoPath)
 QString worktreeBarColor()
 {
     for (const CleanRule& rule : BuiltinRules::all()) {
-        if (rule.id == QLatin1String("tool.codex-worktrees"))
+        if (rule.id == RuleIds::codexWorktrees)
             return rawValue(RuleStyle::style(rule).color);
     }
     return QStringLiteral("teal");

@@ -1,5 +1,7 @@
 #include "theme/BrandIcon.h"
 
+#include "rules/RuleIds.h"
+
 #include <QFile>
 
 namespace {
@@ -30,25 +32,25 @@ const QHash<QString, QString>& BrandIcon::assets()
     static const QHash<QString, QString> table = {
         {QStringLiteral("pm.npm"), QStringLiteral("npm")},
         {QStringLiteral("pm.yarn"), QStringLiteral("yarn")},
-        {QStringLiteral("pm.pnpm"), QStringLiteral("pnpm")},
+        {RuleIds::pnpm, QStringLiteral("pnpm")},
         {QStringLiteral("pm.bun"), QStringLiteral("bun")},
         {QStringLiteral("pm.pip"), QStringLiteral("pip")},
         {QStringLiteral("pm.uv"), QStringLiteral("uv")},
         {QStringLiteral("pm.cargo"), QStringLiteral("cargo")},
-        {QStringLiteral("pm.go-build"), QStringLiteral("go-build")},
+        {RuleIds::goBuild, QStringLiteral("go-build")},
         {QStringLiteral("pm.gradle"), QStringLiteral("gradle")},
         {QStringLiteral("pm.maven"), QStringLiteral("maven")},
-        {QStringLiteral("pm.homebrew"), QStringLiteral("homebrew")},
+        {RuleIds::homebrew, QStringLiteral("homebrew")},
         {QStringLiteral("pm.cocoapods"), QStringLiteral("cocoapods")},
         {QStringLiteral("pm.swiftpm"), QStringLiteral("swiftpm")},
-        {QStringLiteral("tool.docker"), QStringLiteral("docker")},
+        {RuleIds::docker, QStringLiteral("docker")},
         {QStringLiteral("tool.electron"), QStringLiteral("electron")},
         {QStringLiteral("tool.playwright"), QStringLiteral("playwright")},
         {QStringLiteral("tool.puppeteer"), QStringLiteral("puppeteer")},
-        {QStringLiteral("tool.ollama"), QStringLiteral("ollama")},
-        {QStringLiteral("tool.codex-worktrees"), QStringLiteral("git")},
-        {QStringLiteral("code.claude-sessions"), QStringLiteral("claude")},
-        {QStringLiteral("code.codex-sessions"), QStringLiteral("codex")},
+        {RuleIds::ollama, QStringLiteral("ollama")},
+        {RuleIds::codexWorktrees, QStringLiteral("git")},
+        {RuleIds::claudeSessions, QStringLiteral("claude")},
+        {RuleIds::codexSessions, QStringLiteral("codex")},
         {QStringLiteral("rt.chrome-cache"), QStringLiteral("chrome")},
         {QStringLiteral("rt.arc-cache"), QStringLiteral("arc")},
         {QStringLiteral("rt.edge-cache"), QStringLiteral("edge")},

@@ -1,5 +1,7 @@
 #include "theme/RuleStyle.h"
 
+#include "rules/RuleIds.h"
+
 const QHash<QString, RuleStyle>& RuleStyle::byID()
 {
     static const QHash<QString, RuleStyle> table = [] {
@@ -14,31 +16,31 @@ const QHash<QString, RuleStyle>& RuleStyle::byID()
             {QStringLiteral("xcode.previews"), {QStringLiteral("eye.fill"), C::teal}},
             {QStringLiteral("xcode.xctest-devices"), {QStringLiteral("checkmark.seal.fill"), C::green}},
             {QStringLiteral("xcode.doc-cache"), {QStringLiteral("book.fill"), C::gray}},
-            {QStringLiteral("xcode.simulator-devices"), {QStringLiteral("iphone.gen2"), C::gray}},
+            {RuleIds::simulatorDevices, {QStringLiteral("iphone.gen2"), C::gray}},
             {QStringLiteral("pm.swiftpm"), {QStringLiteral("swift"), C::orange}},
             {QStringLiteral("pm.cocoapods"), {box, C::red}},
             {QStringLiteral("pm.carthage"), {box, C::indigo}},
-            {QStringLiteral("pm.homebrew"), {QStringLiteral("mug.fill"), C::brown}},
+            {RuleIds::homebrew, {QStringLiteral("mug.fill"), C::brown}},
             {QStringLiteral("pm.npm"), {box, C::red}},
             {QStringLiteral("pm.yarn"), {box, C::blue}},
-            {QStringLiteral("pm.pnpm"), {box, C::yellow}},
+            {RuleIds::pnpm, {box, C::yellow}},
             {QStringLiteral("pm.bun"), {box, C::pink}},
             {QStringLiteral("pm.pip"), {box, C::blue}},
             {QStringLiteral("pm.uv"), {box, C::purple}},
             {QStringLiteral("pm.cargo"), {box, C::orange}},
-            {QStringLiteral("pm.go-build"), {QStringLiteral("hammer.fill"), C::cyan}},
+            {RuleIds::goBuild, {QStringLiteral("hammer.fill"), C::cyan}},
             {QStringLiteral("pm.gradle"), {box, C::green}},
             {QStringLiteral("pm.maven"), {box, C::red}},
             {QStringLiteral("tool.playwright"), {QStringLiteral("globe"), C::green}},
             {QStringLiteral("tool.puppeteer"), {QStringLiteral("globe"), C::orange}},
             {QStringLiteral("tool.electron"), {QStringLiteral("atom"), C::cyan}},
-            {QStringLiteral("tool.docker"), {QStringLiteral("externaldrive.fill"), C::blue}},
-            {QStringLiteral("tool.orbstack"), {QStringLiteral("externaldrive.fill"), C::purple}},
-            {QStringLiteral("tool.ollama"), {QStringLiteral("cpu.fill"), C::indigo}},
-            {QStringLiteral("tool.codex-worktrees"), {QStringLiteral("arrow.triangle.branch"), C::teal}},
-            {QStringLiteral("code.claude-sessions"), {QStringLiteral("text.bubble.fill"), C::orange}},
-            {QStringLiteral("code.codex-sessions"), {QStringLiteral("clock.arrow.circlepath"), C::mint}},
-            {QStringLiteral("sys.tmp-folders"), {QStringLiteral("internaldrive.fill"), C::pink}},
+            {RuleIds::docker, {QStringLiteral("externaldrive.fill"), C::blue}},
+            {RuleIds::orbStack, {QStringLiteral("externaldrive.fill"), C::purple}},
+            {RuleIds::ollama, {QStringLiteral("cpu.fill"), C::indigo}},
+            {RuleIds::codexWorktrees, {QStringLiteral("arrow.triangle.branch"), C::teal}},
+            {RuleIds::claudeSessions, {QStringLiteral("text.bubble.fill"), C::orange}},
+            {RuleIds::codexSessions, {QStringLiteral("clock.arrow.circlepath"), C::mint}},
+            {RuleIds::tmpFolders, {QStringLiteral("internaldrive.fill"), C::pink}},
             {QStringLiteral("sys.downloads-installers"), {QStringLiteral("arrow.down.circle.fill"), C::cyan}},
         };
     }();

@@ -1,5 +1,7 @@
 #include "rules/BuiltinRules.h"
 
+#include "rules/RuleIds.h"
+
 using Category = CleanRule::Category;
 
 // In the simulator device pattern each "?" is escaped, so that no compiler reads "??-" as a trigraph.
@@ -37,7 +39,7 @@ const QList<CleanRule>& xcode()
                   QStringList{QStringLiteral("~/Library/Developer/Xcode/DocumentationCache")},
                   SafetyLevel::safe, QStringLiteral("Xcode 文档索引缓存")),
         CleanRule(
-            QStringLiteral("xcode.simulator-devices"), QStringLiteral("模拟器设备数据"), Category::xcode,
+            RuleIds::simulatorDevices, QStringLiteral("模拟器设备数据"), Category::xcode,
             QStringList{QStringLiteral("~/Library/Developer/CoreSimulator/Devices/"
                                        "?\?\?\?\?\?\?\?-?\?\?\?-?\?\?\?-?\?\?\?-?\?\?\?\?\?\?\?\?\?\?\?")},
             SafetyLevel::reportOnly,
@@ -58,7 +60,7 @@ const QList<CleanRule>& packageManagers()
         CleanRule(QStringLiteral("pm.carthage"), QStringLiteral("Carthage"), Category::packageManager,
                   QStringList{QStringLiteral("~/Library/Caches/org.carthage.CarthageKit")}, SafetyLevel::safe,
                   QStringLiteral("Carthage 编译与下载缓存")),
-        CleanRule(QStringLiteral("pm.homebrew"), QStringLiteral("Homebrew"), Category::packageManager,
+        CleanRule(RuleIds::homebrew, QStringLiteral("Homebrew"), Category::packageManager,
                   QStringList{QStringLiteral("~/Library/Caches/Homebrew/*")}, SafetyLevel::safe,
                   QStringLiteral("已下载的安装包缓存(按包列出),等价于 brew cleanup")),
         CleanRule(QStringLiteral("pm.npm"), QStringLiteral("npm"), Category::packageManager,
@@ -67,7 +69,7 @@ const QList<CleanRule>& packageManagers()
         CleanRule(QStringLiteral("pm.yarn"), QStringLiteral("Yarn"), Category::packageManager,
                   QStringList{QStringLiteral("~/Library/Caches/Yarn"), QStringLiteral("~/.yarn/berry/cache")},
                   SafetyLevel::safe, QStringLiteral("Yarn 离线镜像缓存")),
-        CleanRule(QStringLiteral("pm.pnpm"), QStringLiteral("pnpm store"), Category::packageManager,
+        CleanRule(RuleIds::pnpm, QStringLiteral("pnpm store"), Category::packageManager,
                   QStringList{QStringLiteral("~/Library/pnpm/store/*"), QStringLiteral("~/.pnpm-store/*")},
                   SafetyLevel::caution,
                   QStringLiteral(
@@ -86,7 +88,7 @@ const QList<CleanRule>& packageManagers()
             QStringLiteral("pm.cargo"), QStringLiteral("Cargo (Rust)"), Category::packageManager,
             QStringList{QStringLiteral("~/.cargo/registry/cache"), QStringLiteral("~/.cargo/registry/src")},
             SafetyLevel::safe, QStringLiteral("已下载的 crate 与解压源码,构建时重新下载")),
-        CleanRule(QStringLiteral("pm.go-build"), QStringLiteral("Go 构建缓存"), Category::packageManager,
+        CleanRule(RuleIds::goBuild, QStringLiteral("Go 构建缓存"), Category::packageManager,
                   QStringList{QStringLiteral("~/Library/Caches/go-build")}, SafetyLevel::safe,
                   QStringLiteral("go build 增量缓存,等价于 go clean -cache")),
         CleanRule(QStringLiteral("pm.gradle"), QStringLiteral("Gradle"), Category::packageManager,
@@ -102,19 +104,19 @@ const QList<CleanRule>& packageManagers()
 const QList<CleanRule>& tools()
 {
     static const QList<CleanRule> rules{
-        CleanRule(QStringLiteral("tool.docker"), QStringLiteral("Docker Desktop 虚拟磁盘"), Category::tool,
+        CleanRule(RuleIds::docker, QStringLiteral("Docker Desktop 虚拟磁盘"), Category::tool,
                   QStringList{QStringLiteral("~/Library/Containers/com.docker.docker/Data/vms")},
                   SafetyLevel::reportOnly,
                   QStringLiteral("请用 `docker system prune` 清理镜像/容器,直接删会丢失全部数据")),
         CleanRule(
-            QStringLiteral("tool.orbstack"), QStringLiteral("OrbStack 虚拟磁盘"), Category::tool,
+            RuleIds::orbStack, QStringLiteral("OrbStack 虚拟磁盘"), Category::tool,
             QStringList{QStringLiteral("~/Library/Group Containers/HUAQ24HBR6.dev.orbstack/data/*.raw"),
                         QStringLiteral("~/Library/Group Containers/HUAQ24HBR6.dev.orbstack/data/swap.img"),
                         QStringLiteral("~/.orbstack/data")},
             SafetyLevel::reportOnly,
             QStringLiteral(
                 "Docker/Linux 虚拟机磁盘镜像,请用 `docker system prune` 或在 OrbStack 里删镜像/容器来瘦身")),
-        CleanRule(QStringLiteral("tool.ollama"), QStringLiteral("Ollama 模型"), Category::tool,
+        CleanRule(RuleIds::ollama, QStringLiteral("Ollama 模型"), Category::tool,
                   QStringList{QStringLiteral("~/.ollama/models")}, SafetyLevel::reportOnly,
                   QStringLiteral("本地大模型权重,按模型列出,点行尾垃圾桶单个删除(ollama rm)")),
     };
@@ -159,14 +161,14 @@ const QList<CleanRule>& runtimeDownloads()
 const QList<CleanRule>& code()
 {
     static const QList<CleanRule> rules{
-        CleanRule(QStringLiteral("tool.codex-worktrees"), QStringLiteral("Git Worktrees"), Category::code,
-                  QStringList{}, SafetyLevel::reportOnly,
+        CleanRule(RuleIds::codexWorktrees, QStringLiteral("Git Worktrees"), Category::code, QStringList{},
+                  SafetyLevel::reportOnly,
                   QStringLiteral("从主仓派生的工作副本,按仓分组;删除走 git worktree remove,不动主仓")),
-        CleanRule(QStringLiteral("code.claude-sessions"), QStringLiteral("Claude Code 会话记录"),
-                  Category::code, QStringList{}, SafetyLevel::reportOnly,
+        CleanRule(RuleIds::claudeSessions, QStringLiteral("Claude Code 会话记录"), Category::code,
+                  QStringList{}, SafetyLevel::reportOnly,
                   QStringLiteral("按项目列出的对话历史(resume 用);逐项删除只清会话文件,保留 memory/ "
                                  "记忆。删后 worktree 扫描会少一路发现种子")),
-        CleanRule(QStringLiteral("code.codex-sessions"), QStringLiteral("Codex 会话记录"), Category::code,
+        CleanRule(RuleIds::codexSessions, QStringLiteral("Codex 会话记录"), Category::code,
                   QStringList{QStringLiteral("~/.codex/sessions/*/*")}, SafetyLevel::caution,
                   QStringLiteral(
                       "按月列出的 Codex 对话历史;删除后不能 resume 对应会话,resume 列表可能残留失效条目")),
@@ -177,7 +179,7 @@ const QList<CleanRule>& code()
 const QList<CleanRule>& system()
 {
     static const QList<CleanRule> rules{
-        CleanRule(QStringLiteral("sys.tmp-folders"), QStringLiteral("系统临时文件"), Category::system,
+        CleanRule(RuleIds::tmpFolders, QStringLiteral("系统临时文件"), Category::system,
                   QStringList{QStringLiteral("$TMPDIR/*"), QStringLiteral("$DARWIN_CACHE/*")},
                   SafetyLevel::caution,
                   QStringLiteral("/private/var/folders 下当前用户的临时与缓存目录;运行中的 App "

@@ -4,6 +4,7 @@
 #include "devices/SimulatorDeviceName.h"
 #include "entries/FolderIdentity.h"
 #include "rules/PathExpander.h"
+#include "rules/RuleIds.h"
 #include "sessions/ClaudeProjects.h"
 #include "sizing/Cancellation.h"
 #include "sizing/DirectorySizer.h"
@@ -90,11 +91,11 @@ QFuture<RuleScanResult> scan(const QList<CleanRule>& rules)
 // The rule's entries as found and measured.
 static RuleScanResult measured(const CleanRule& rule)
 {
-    if (rule.id == QLatin1String("tool.ollama")) {
+    if (rule.id == RuleIds::ollama) {
         if (std::optional<QList<ScanEntry>> models =
                 OllamaModelLister::entries(QDir::homePath() + QLatin1String("/.ollama/models")))
             return RuleScanResult{rule, *models};
-    } else if (rule.id == QLatin1String("code.claude-sessions")) {
+    } else if (rule.id == RuleIds::claudeSessions) {
         return RuleScanResult{rule, ClaudeProjects::sessionEntries()};
     }
 
@@ -102,7 +103,7 @@ static RuleScanResult measured(const CleanRule& rule)
     for (const QString& pattern : rule.paths)
         matches.append(PathExpander::expand(pattern));
     // Where the temporary folder is shared by all users (no per-user TMPDIR), only one's own items.
-    if (rule.id == QLatin1String("sys.tmp-folders"))
+    if (rule.id == RuleIds::tmpFolders)
         matches = PathExpander::ownedBy(matches, ::geteuid());
     // The folders holding the matches as they are now, before measuring: a clean removes a match only
     // through the same folder.

@@ -66,7 +66,6 @@ private slots:
         QCOMPARE(model.selectedBytes(), 0);
         QCOMPARE(model.selectedEntryCount(), 0);
         QVERIFY(model.visibleGroups().isEmpty());
-        QVERIFY(model.visibleGroupsView().isEmpty());
         QCOMPARE(model.collapsedCategories().size(), allCategories().size());
         QCOMPARE(model.collapsedCategoriesView().size(), 6);
         QCOMPARE(model.route(), Route::overview());
@@ -133,15 +132,9 @@ private slots:
             shown.append(result.id());
         QCOMPARE(shown, arrival);
 
-        // The QML view carries the same groups.
-        const QVariantList view = model.visibleGroupsView();
-        QCOMPARE(view.size(), 6);
-        const QVariantMap first = view.first().toMap();
-        QCOMPARE(first.value("category").toString(), QStringLiteral("xcode"));
-        QCOMPARE(first.value("summary").toString(), xcode.summary());
-        QCOMPARE(first.value("collapsed").toBool(), true);
-        QCOMPARE(first.value("results").toList().first().toMap().value("id").toString(),
-                 QStringLiteral("xcode.derived-data"));
+        // What a group header shows besides: its category's text value and its collapsed state.
+        QCOMPARE(rawValue(xcode.category), QStringLiteral("xcode"));
+        QVERIFY(model.collapsedCategories().contains(xcode.category));
     }
 
     void notificationRules()
@@ -235,7 +228,8 @@ private slots:
         model.toggleRule(result);
         QCOMPARE(model.selectedEntryCount(), expectedSelected);
         QCOMPARE(model.selection(result), expectedSelection);
-        QCOMPARE(model.resultView(ruleID).value("selection").toString(), rawValue(expectedSelection));
+        // The stored result, as the rule card reads it, shows the same selection.
+        QCOMPARE(model.selection(resultOf(model, ruleID)), expectedSelection);
     }
 
     void toggleEntryAndReportOnly()

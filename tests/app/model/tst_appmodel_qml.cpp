@@ -37,10 +37,13 @@ private slots:
                 property int collapsed: model.collapsedCategoriesView.length
                 property Connections watch: Connections {
                     target: model
-                    function onShowEmptyRulesChanged() { animatedAtChange.push(model.animating) }
+                    function onRouteChanged() { animatedAtChange.push(model.animating) }
                     function onCollapsedCategoriesChanged() { animatedAtChange.push(model.animating) }
                 }
-                function flip() { model.withSpring(function() { model.showEmptyRules = true }) }
+                function flip() {
+                    model.showEmptyRules = true
+                    model.showCategory("pm", true)
+                }
             }
         )",
                           QUrl());
@@ -60,8 +63,10 @@ private slots:
         QCOMPARE(root->property("collapsed").toInt(), 5);
         QCOMPARE(root->property("animatedAtChange").toList(), (QVariantList{true, true}));
 
+        QCOMPARE(root->property("kind").toString(), QStringLiteral("category"));
         model->showRule(QStringLiteral("pm.npm"), false);
         QCOMPARE(root->property("kind").toString(), QStringLiteral("rule"));
+        QCOMPARE(root->property("animatedAtChange").toList(), (QVariantList{true, true, false}));
         Localization::setLanguage(AppLanguage::system);
     }
 };

@@ -9,8 +9,8 @@ Column {
     id: section
 
     required property AppModel appModel
-    // The rule whose breakdown rows give the reclaimable hints.
-    property string ruleId: "tool.orbstack"
+    // The rule whose breakdown rows give the reclaimable hints (OrbStack's unless set).
+    property alias ruleId: presenterObject.ruleId
 
     property bool imagesExpanded: true
     property bool containersExpanded: false
@@ -27,7 +27,6 @@ Column {
     DockerSectionPresenter {
         id: presenterObject
         model: section.appModel
-        ruleId: section.ruleId
     }
 
     DockerDeepCleanCard {
