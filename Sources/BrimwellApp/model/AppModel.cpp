@@ -742,7 +742,7 @@ QVariantMap AppModel::diskSpaceView() const
         return {{QStringLiteral("present"), false}};
     return {
         {QStringLiteral("present"), true},
-        {QStringLiteral("volumeName"), m_diskSpace->volumeName},
+        {QStringLiteral("volumeName"), m_diskSpace->displayName()},
         {QStringLiteral("total"), double(m_diskSpace->total)},
         {QStringLiteral("available"), double(m_diskSpace->available)},
         {QStringLiteral("used"), double(m_diskSpace->used())},

@@ -5,7 +5,25 @@
 #include "panels/BottomBarText.h"
 #include "panels/ModelBinding.h"
 
-BottomBarPresenter::BottomBarPresenter(QObject* parent) : QObject(parent) {}
+#include <QCoreApplication>
+#include <QEvent>
+
+BottomBarPresenter::BottomBarPresenter(QObject* parent) : QObject(parent)
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
+}
+
+bool BottomBarPresenter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == QCoreApplication::instance() &&
+        (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)) {
+        // Queued: the core reads the system's languages again in a filter of its own, which runs
+        // after this one.
+        QMetaObject::invokeMethod(this, &BottomBarPresenter::changed, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void BottomBarPresenter::setModel(AppModel* model)
 {
@@ -33,7 +51,7 @@ void BottomBarPresenter::refresh()
 
 QString BottomBarPresenter::volumeName() const
 {
-    return m_disk ? m_disk->volumeName : QString();
+    return m_disk ? m_disk->displayName() : QString();
 }
 
 QString BottomBarPresenter::diskRemaining() const
