@@ -4,25 +4,12 @@
 #include "model/AppModel.h"
 #include "panels/BottomBarText.h"
 #include "panels/ModelBinding.h"
-
-#include <QCoreApplication>
-#include <QEvent>
+#include "text/LanguageSignal.h"
 
 BottomBarPresenter::BottomBarPresenter(QObject* parent) : QObject(parent)
 {
-    if (QCoreApplication* application = QCoreApplication::instance())
-        application->installEventFilter(this);
-}
-
-bool BottomBarPresenter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == QCoreApplication::instance() &&
-        (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)) {
-        // Queued: the core reads the system's languages again in a filter of its own, which runs
-        // after this one.
-        QMetaObject::invokeMethod(this, &BottomBarPresenter::changed, Qt::QueuedConnection);
-    }
-    return QObject::eventFilter(watched, event);
+    // Every text is looked up when read: a change of language only has to be announced.
+    connect(LanguageSignal::instance(), &LanguageSignal::changed, this, &BottomBarPresenter::changed);
 }
 
 void BottomBarPresenter::setModel(AppModel* model)

@@ -10,9 +10,9 @@
 class AppModel;
 
 // What the bottom bar, its clean confirmation and the disk views show, computed from the window's
-// model: every text and byte count ready for the QML views. Follows the model's changes and a change
-// of language (the application's `QEvent::LanguageChange` or `LocaleChange`): the texts are looked up
-// when read, so the views read them anew in the new language.
+// model: every text and byte count ready for the QML views. Follows the model's changes and every
+// change of language (`LanguageSignal`): the texts, the volume's fallback name among them, are looked
+// up when read, so the views read them anew in the new language.
 class BottomBarPresenter : public QObject
 {
     Q_OBJECT
@@ -82,9 +82,6 @@ public:
 signals:
     void modelChanged();
     void changed();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();

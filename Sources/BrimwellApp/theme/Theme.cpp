@@ -117,7 +117,9 @@ const ColorPair& Theme::secondary()
 
 const ColorPair& Theme::popover()
 {
-    static const ColorPair color = dynamic(rgb255(246, 247, 249), rgb255(43, 43, 47));
+    // Dark enough in the dark scheme for the destructive red to keep 4.5:1 on the dialog buttons
+    // fills and still read red.
+    static const ColorPair color = dynamic(rgb255(246, 247, 249), rgb255(38, 38, 42));
     return color;
 }
 
@@ -162,9 +164,8 @@ QColor withAlpha(QColor color, double alpha)
 
 const ColorPair& Theme::safetyColor(SafetyLevel level)
 {
-    static const std::array<ColorPair, 3> colors = {systemColor(SystemColor::green),
-                                                    systemColor(SystemColor::orange),
-                                                    systemColor(SystemColor::gray)};
+    static const std::array<ColorPair, 3> colors = {
+        systemColor(SystemColor::green), systemColor(SystemColor::orange), systemColor(SystemColor::gray)};
     return colors[size_t(level)];
 }
 

@@ -340,8 +340,8 @@ private slots:
     {
         QTest::addColumn<QString>("readIn");
         QTest::addColumn<QString>("switchTo");
-        QTest::newRow("Chinese to English") << "zh-Hans" << "en";
-        QTest::newRow("English to Chinese") << "en" << "zh-Hans";
+        QTest::newRow("Chinese to English") << QStringLiteral("zh-Hans") << QStringLiteral("en");
+        QTest::newRow("English to Chinese") << QStringLiteral("en") << QStringLiteral("zh-Hans");
     }
 
     // The bar and its popover name the volume in the language picked while they show, without a new
@@ -369,10 +369,14 @@ private slots:
             switchTo == QStringLiteral("en") ? QStringLiteral("Startup Disk") : QString::fromUtf8("启动磁盘");
         const QString expected = ownName.isEmpty() ? fallback : ownName;
         QTRY_COMPARE(text(view.item(QStringLiteral("volumeName"))), expected);
+        QQuickItem* status = view.item(QStringLiteral("diskStatus"));
+        status->setProperty("hovering", true);
+        QTRY_VERIFY(isOpen(status, "popover"));
         QCOMPARE(text(view.item(QStringLiteral("diskVolumeName"))), expected);
         QCOMPARE(readings.count(), 0);
         // The other texts of the disk status follow too.
-        QCOMPARE(text(view.item(QStringLiteral("diskRemaining"))), BottomBarText::diskRemaining(*model.diskSpace()));
+        QCOMPARE(text(view.item(QStringLiteral("diskRemaining"))),
+                 BottomBarText::diskRemaining(*model.diskSpace()));
     }
 
     // The disk status shows the reading; hovering it opens the detail with the clamped legends and

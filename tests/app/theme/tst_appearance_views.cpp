@@ -270,7 +270,8 @@ private slots:
         QQuickItem* content = popupItem(dialog.get(), "contentItem");
         const QColor title = colorOf(QuickItemSearch::findItem(content, QStringLiteral("dialogTitle")));
         QVERIFY2(sameColour(title, Theme::primary().light), qPrintable(names(title, Theme::primary().light)));
-        verifyReadableOnButton(QuickItemSearch::findItem(content, QStringLiteral("dialogConfirm")), card, false);
+        verifyReadableOnButton(QuickItemSearch::findItem(content, QStringLiteral("dialogConfirm")), card,
+                               false);
         dialog->setProperty("shown", false);
     }
 
@@ -381,7 +382,7 @@ private slots:
         const QString shownName = ownName.isEmpty() ? coreText(QStringLiteral("启动磁盘")) : ownName;
         if (!languages.isEmpty() && ownName.isEmpty())
             QCOMPARE(shownName, languages.last() == QStringLiteral("en") ? QStringLiteral("Startup Disk")
-                                                                        : QString::fromUtf8("启动磁盘"));
+                                                                         : QString::fromUtf8("启动磁盘"));
 
         QQuickItem* status = find(window.get(), QStringLiteral("diskStatus"));
         QVERIFY(status && status->isVisible());
@@ -567,7 +568,8 @@ Item {
              QuickItemSearch::findItems(window->contentItem(), QStringLiteral("safetyBadge"))) {
             const QColor text = colorOf(badge->childItems().value(0));
             const QColor card = Theme::card().resolved(dark);
-            for (const QColor& background : {Theme::bgTop().resolved(dark), Theme::bgBottom().resolved(dark)}) {
+            for (const QColor& background :
+                 {Theme::bgTop().resolved(dark), Theme::bgBottom().resolved(dark)}) {
                 for (const QColor& ground : {background, ColorContrast::composited(card, background)}) {
                     const QColor fill = ColorContrast::composited(colorOf(badge), ground);
                     QVERIFY2(ColorContrast::contrastRatio(text, fill) >= ColorContrast::textMinimum,

@@ -153,7 +153,8 @@ private slots:
                 << ColorContrast::composited(Theme::primary().resolved(dark), popover) << popover;
             // The destructive button of the confirmations: red, asked to be readable on the card,
             // drawn on the button's resting fill and on its hover fill, each over the card.
-            const QColor destructive = Theme::readable(systemColor(SystemColor::red).resolved(dark), popover, dark);
+            const QColor destructive =
+                Theme::readable(systemColor(SystemColor::red).resolved(dark), popover, dark);
             QTest::newRow("destructive on its button" + scheme)
                 << destructive << ColorContrast::composited(Theme::badgeFill().resolved(dark), popover);
             QTest::newRow("destructive on its hovered button" + scheme)
@@ -164,10 +165,11 @@ private slots:
             // Safety badges: the text on its capsule, over every ground of the window it can lie on
             // (the background's top and bottom, bare or under a hovered card).
             const QList<QColor> grounds = Theme::windowGrounds(dark);
-            for (const SafetyLevel level : {SafetyLevel::safe, SafetyLevel::caution, SafetyLevel::reportOnly}) {
+            for (const SafetyLevel level :
+                 {SafetyLevel::safe, SafetyLevel::caution, SafetyLevel::reportOnly}) {
                 for (qsizetype ground = 0; ground < grounds.size(); ++ground) {
-                    QTest::addRow("%s badge on ground %lld%s", qPrintable(rawValue(level)),
-                                  qlonglong(ground), scheme.constData())
+                    QTest::addRow("%s badge on ground %lld%s", qPrintable(rawValue(level)), qlonglong(ground),
+                                  scheme.constData())
                         << Theme::safetyBadgeText(level).resolved(dark)
                         << ColorContrast::composited(Theme::safetyBadgeFill(level).resolved(dark),
                                                      grounds[ground]);
@@ -178,7 +180,8 @@ private slots:
                 QColor fill = systemColor(*systemColorFromRawValue(colour)).resolved(dark);
                 fill.setAlphaF(float(WorktreeChipColor::summaryFillOpacity));
                 const QColor text =
-                    WorktreeChipColor::tintedText(colour, WorktreeChipColor::summaryFillOpacity).resolved(dark);
+                    WorktreeChipColor::tintedText(colour, WorktreeChipColor::summaryFillOpacity)
+                        .resolved(dark);
                 const QList<QColor> surfaces = WorktreeChipColor::surfaces(dark);
                 for (qsizetype surface = 0; surface < surfaces.size(); ++surface) {
                     QTest::addRow("%s summary chip on surface %lld%s", qPrintable(colour), qlonglong(surface),
@@ -214,15 +217,15 @@ private slots:
         QTest::addColumn<QList<QColor>>("backgrounds");
         QTest::addColumn<int>("direction"); // 0 unchanged, -1 darker, +1 lighter
         const QColor orange = systemColor(SystemColor::orange).light;
-        QTest::newRow("readable on both") << QColor(0x30, 0x30, 0x30)
-                                          << QList<QColor>{QColor(Qt::white), QColor(0xee, 0xee, 0xee)} << 0;
+        QTest::newRow("readable on both")
+            << QColor(0x30, 0x30, 0x30) << QList<QColor>{QColor(Qt::white), QColor(0xee, 0xee, 0xee)} << 0;
         // Readable on the first light ground alone: darkened for the second, darker one.
         const QColor onTop = ColorContrast::adjustedForContrast(orange, Theme::bgTop().light, 4.5);
         QTest::newRow("light top and bottom")
             << onTop << QList<QColor>{Theme::bgTop().light, Theme::bgBottom().light} << -1;
         // Readable on the darker ground alone: lightened for the lighter one.
-        const QColor onBottom = ColorContrast::adjustedForContrast(QColor(0x20, 0x40, 0x90),
-                                                                   Theme::bgBottom().dark, 4.5);
+        const QColor onBottom =
+            ColorContrast::adjustedForContrast(QColor(0x20, 0x40, 0x90), Theme::bgBottom().dark, 4.5);
         QTest::newRow("dark bottom and top")
             << onBottom << QList<QColor>{Theme::bgBottom().dark, Theme::bgTop().dark} << 1;
     }

@@ -74,9 +74,11 @@ private slots:
         QTest::addColumn<QString>("chinese");
         QTest::addColumn<QString>("english");
         QTest::newRow("no name") << OptionalText() << QString::fromUtf8("启动磁盘") << "Startup Disk";
-        QTest::newRow("empty name") << OptionalText(QString()) << QString::fromUtf8("启动磁盘") << "Startup Disk";
+        QTest::newRow("empty name") << OptionalText(QString()) << QString::fromUtf8("启动磁盘")
+                                    << "Startup Disk";
         // A volume's own name is never looked up, even one that reads like the fallback.
-        QTest::newRow("named") << OptionalText(QStringLiteral("Data")) << "Data" << "Data";
+        QTest::newRow("named") << OptionalText(QStringLiteral("Data")) << QStringLiteral("Data")
+                               << QStringLiteral("Data");
         QTest::newRow("named like the fallback")
             << OptionalText(QString::fromUtf8("启动磁盘")) << QString::fromUtf8("启动磁盘")
             << QString::fromUtf8("启动磁盘");
