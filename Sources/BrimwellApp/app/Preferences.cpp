@@ -43,11 +43,6 @@ void Preferences::setLanguage(const QString& raw)
     if (!language || *language == Localization::language())
         return;
     Localization::setLanguage(*language);
-    // Qt's notice of a new user-interface language, for what derives texts outside a rebuilt view.
-    if (qApp) {
-        QEvent change(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(qApp, &change);
-    }
 }
 
 QString Preferences::effectiveLanguage() const

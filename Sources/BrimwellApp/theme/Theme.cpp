@@ -117,8 +117,8 @@ const ColorPair& Theme::secondary()
 
 const ColorPair& Theme::popover()
 {
-    // Dark enough in the dark scheme for the destructive red to keep 4.5:1 on the dialog buttons
-    // fills and still read red.
+    // Dark enough in the dark scheme for the destructive red to keep 4.5:1 on the fills of the
+    // dialog buttons and still read red.
     static const ColorPair color = dynamic(rgb255(246, 247, 249), rgb255(38, 38, 42));
     return color;
 }
