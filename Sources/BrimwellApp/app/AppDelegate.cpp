@@ -29,7 +29,10 @@ void AppDelegate::applyInterfaceFont()
 #ifdef Q_OS_MACOS
     font.setFamilies({font.family(), QStringLiteral("PingFang SC")});
 #else
-    font.setFamilies({QStringLiteral("Inter"), QStringLiteral("Noto Sans CJK SC")});
+    // Emoji (in file and branch names) from the colour emoji face, before any other fallback that
+    // has a few of them in black and white.
+    font.setFamilies(
+        {QStringLiteral("Inter"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Color Emoji")});
 #endif
     font.setPointSizeF(13);
     QGuiApplication::setFont(font);

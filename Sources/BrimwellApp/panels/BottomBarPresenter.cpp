@@ -4,8 +4,13 @@
 #include "model/ModelBinding.h"
 #include "panels/BottomBarText.h"
 #include "strings/AppText.h"
+#include "text/LanguageSignal.h"
 
-BottomBarPresenter::BottomBarPresenter(QObject* parent) : QObject(parent) {}
+BottomBarPresenter::BottomBarPresenter(QObject* parent) : QObject(parent)
+{
+    // Every text is looked up when read: a change of language only has to be announced.
+    connect(LanguageSignal::instance(), &LanguageSignal::changed, this, &BottomBarPresenter::changed);
+}
 
 void BottomBarPresenter::setModel(AppModel* model)
 {
@@ -33,7 +38,7 @@ void BottomBarPresenter::refresh()
 
 QString BottomBarPresenter::volumeName() const
 {
-    return m_disk ? m_disk->volumeName : QString();
+    return m_disk ? m_disk->displayName() : QString();
 }
 
 QString BottomBarPresenter::diskRemaining() const

@@ -10,7 +10,9 @@
 class AppModel;
 
 // What the bottom bar, its clean confirmation and the disk views show, computed from the window's
-// model: every text and byte count ready for the QML views. Follows the model's changes.
+// model: every text and byte count ready for the QML views. Follows the model's changes and every
+// change of language (`LanguageSignal`): the texts, the volume's fallback name among them, are looked
+// up when read, so the views read them anew in the new language.
 class BottomBarPresenter : public QObject
 {
     Q_OBJECT

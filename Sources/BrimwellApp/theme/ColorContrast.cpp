@@ -1,5 +1,6 @@
 #include "theme/ColorContrast.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -50,14 +51,24 @@ QColor composited(const QColor& color, const QColor& background)
 
 QColor adjustedForContrast(const QColor& color, const QColor& background, double minimum)
 {
-    if (contrastRatio(color, background) >= minimum)
+    return adjustedForContrast(color, QList<QColor>{background}, minimum);
+}
+
+QColor adjustedForContrast(const QColor& color, const QList<QColor>& backgrounds, double minimum)
+{
+    const auto readsOnAll = [&backgrounds, minimum](const QColor& candidate) {
+        return std::all_of(backgrounds.begin(), backgrounds.end(), [&](const QColor& background) {
+            return contrastRatio(candidate, background) >= minimum;
+        });
+    };
+    if (backgrounds.isEmpty() || readsOnAll(color))
         return color;
     const QColor target =
-        relativeLuminance(background) > midLuminance ? QColor(Qt::black) : QColor(Qt::white);
+        relativeLuminance(backgrounds.first()) > midLuminance ? QColor(Qt::black) : QColor(Qt::white);
     QColor candidate = color;
     for (int step = 1; step <= mixSteps; ++step) {
         candidate = mixed(color.toRgb(), target, double(step) / mixSteps);
-        if (contrastRatio(candidate, background) >= minimum)
+        if (readsOnAll(candidate))
             break;
     }
     return candidate;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 
 // The contrast arithmetic of WCAG 2 (relative luminance of sRGB colours), used to keep text and
 // logos readable on the window's surfaces in both appearances.
@@ -26,5 +27,11 @@ QColor composited(const QColor& color, const QColor& background);
 // with black (on a background lighter than mid grey) or with white (on a darker one) just far
 // enough to reach it, or as far as it goes. Keeps the alpha of `color`; both are taken as opaque.
 QColor adjustedForContrast(const QColor& color, const QColor& background, double minimum);
+
+// The same for text that may be drawn on any of `backgrounds` (all taken as opaque): `color` itself
+// when it reaches `minimum` on every one; otherwise mixed with black (when the first background is
+// lighter than mid grey) or with white just far enough to reach it on all of them, or as far as it
+// goes. An empty list leaves `color` as it is.
+QColor adjustedForContrast(const QColor& color, const QList<QColor>& backgrounds, double minimum);
 
 } // namespace ColorContrast

@@ -1,7 +1,10 @@
 #include "theme/Theme.h"
 
 #include "theme/ColorContrast.h"
+#include "theme/SystemColor.h"
 #include "theme/ThemeAttached.h"
+
+#include <array>
 
 namespace {
 
@@ -114,7 +117,9 @@ const ColorPair& Theme::secondary()
 
 const ColorPair& Theme::popover()
 {
-    static const ColorPair color = dynamic(rgb255(246, 247, 249), rgb255(43, 43, 47));
+    // Dark enough in the dark scheme for the destructive red to keep 4.5:1 on the fills of the
+    // dialog buttons and still read red.
+    static const ColorPair color = dynamic(rgb255(246, 247, 249), rgb255(38, 38, 42));
     return color;
 }
 
@@ -140,6 +145,77 @@ const ColorPair& Theme::accentFillB()
 {
     static const ColorPair color = fillBehindAccentText(accentB());
     return color;
+}
+
+namespace {
+
+// A little above the minimum, so that text still reads once the fill under it is drawn in 8 bits a
+// channel.
+constexpr double textAim = ColorContrast::textMinimum + 0.1;
+constexpr double safetyBadgeOpacity = 0.18;
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+} // namespace
+
+const ColorPair& Theme::safetyColor(SafetyLevel level)
+{
+    static const std::array<ColorPair, 3> colors = {
+        systemColor(SystemColor::green), systemColor(SystemColor::orange), systemColor(SystemColor::gray)};
+    return colors[size_t(level)];
+}
+
+ColorPair Theme::safetyBadgeFill(SafetyLevel level)
+{
+    const ColorPair& color = safetyColor(level);
+    return dynamic(withAlpha(color.light, safetyBadgeOpacity), withAlpha(color.dark, safetyBadgeOpacity));
+}
+
+const ColorPair& Theme::safetyBadgeText(SafetyLevel level)
+{
+    static const std::array<ColorPair, 3> texts = [] {
+        std::array<ColorPair, 3> result;
+        for (const SafetyLevel each : {SafetyLevel::safe, SafetyLevel::caution, SafetyLevel::reportOnly}) {
+            ColorPair& text = result[size_t(each)];
+            for (const bool dark : {false, true}) {
+                const QColor fill = safetyBadgeFill(each).resolved(dark);
+                QList<QColor> grounds;
+                for (const QColor& ground : windowGrounds(dark))
+                    grounds.append(ColorContrast::composited(fill, ground));
+                (dark ? text.dark : text.light) =
+                    ColorContrast::adjustedForContrast(safetyColor(each).resolved(dark), grounds, textAim);
+            }
+        }
+        return result;
+    }();
+    return texts[size_t(level)];
+}
+
+QList<QColor> Theme::windowGrounds(bool darkAppearance)
+{
+    const QColor card = Theme::card().resolved(darkAppearance);
+    QList<QColor> grounds;
+    for (const QColor& background : {bgTop().resolved(darkAppearance), bgBottom().resolved(darkAppearance)})
+        grounds.append({background, ColorContrast::composited(card, background)});
+    return grounds;
+}
+
+QList<QColor> Theme::groundsOn(const QColor& surface, bool darkAppearance)
+{
+    const QColor opaque = surface.toRgb();
+    return {opaque, ColorContrast::composited(badgeFill().resolved(darkAppearance), opaque),
+            ColorContrast::composited(card().resolved(darkAppearance), opaque)};
+}
+
+QColor Theme::readable(const QColor& color, const QColor& surface, bool darkAppearance)
+{
+    const QColor opaque = surface.toRgb();
+    return ColorContrast::adjustedForContrast(ColorContrast::composited(color, opaque),
+                                              groundsOn(opaque, darkAppearance), textAim);
 }
 
 QLinearGradient Theme::accentGradient(bool darkAppearance, const QRectF& bounds)

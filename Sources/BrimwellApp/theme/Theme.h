@@ -1,9 +1,11 @@
 #pragma once
 
+#include "rules/SafetyLevel.h"
 #include "theme/ColorPair.h"
 #include "theme/ThemeAttached.h"
 
 #include <QLinearGradient>
+#include <QList>
 #include <QObject>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
@@ -40,6 +42,25 @@ public:
     // appearance) just enough for the text to keep a contrast of 4.5:1 at both ends.
     static const ColorPair& accentFillA();
     static const ColorPair& accentFillB();
+
+    // The colour of a safety level (the platform's green, orange and gray), the capsule of its
+    // badge (that colour at opacity 0.18) and the badge's text: the level colour, darkened (light)
+    // or lightened (dark) just enough to keep 4.5:1 on the capsule wherever a badge can sit.
+    static const ColorPair& safetyColor(SafetyLevel level);
+    static ColorPair safetyBadgeFill(SafetyLevel level);
+    static const ColorPair& safetyBadgeText(SafetyLevel level);
+
+    // The opaque colours text on the window's background can have under it: the background at its
+    // top and at its bottom (the gradient's two ends, so every place between them lies between
+    // the two), each bare and under a card (rows, headers and cards, hovered or not).
+    static QList<QColor> windowGrounds(bool darkAppearance);
+    // The opaque colours under text drawn on `surface` (opaque): the surface itself and the fills
+    // laid over it under text, that of chips and resting buttons (`badgeFill`) and that of hovered
+    // buttons and rows (`card`).
+    static QList<QColor> groundsOn(const QColor& surface, bool darkAppearance);
+    // `color` as drawn over the opaque `surface` (an opaque colour), darkened or lightened just
+    // enough for text in it to keep 4.5:1 on every one of `groundsOn(surface)`.
+    static QColor readable(const QColor& color, const QColor& surface, bool darkAppearance);
 
     // `accentA` to `accentB` from the leading to the trailing edge of `bounds` (unit points (0, 0.5)
     // to (1, 0.5)).

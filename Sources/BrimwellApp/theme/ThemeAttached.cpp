@@ -1,6 +1,5 @@
 #include "theme/ThemeAttached.h"
 
-#include "theme/ColorContrast.h"
 #include "theme/SystemColor.h"
 #include "theme/Theme.h"
 
@@ -150,9 +149,26 @@ QJSValue ThemeAttached::method(const char* name) const
 
 QColor ThemeAttached::readableColor(const QColor& color, const QColor& background) const
 {
-    const QColor opaque = background.toRgb();
-    return ColorContrast::adjustedForContrast(ColorContrast::composited(color, opaque), opaque,
-                                              ColorContrast::textMinimum);
+    return Theme::readable(color, background, m_dark);
+}
+
+namespace {
+
+SafetyLevel safetyLevelNamed(const QString& level)
+{
+    return safetyLevelFromRawValue(level).value_or(SafetyLevel::reportOnly);
+}
+
+} // namespace
+
+QColor ThemeAttached::safetyFillColor(const QString& level) const
+{
+    return Theme::safetyBadgeFill(safetyLevelNamed(level)).resolved(m_dark);
+}
+
+QColor ThemeAttached::safetyTextColor(const QString& level) const
+{
+    return Theme::safetyBadgeText(safetyLevelNamed(level)).resolved(m_dark);
 }
 
 QColor ThemeAttached::system(const QString& name) const

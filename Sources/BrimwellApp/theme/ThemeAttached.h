@@ -42,8 +42,14 @@ class ThemeAttached : public QObject
     // trailing edge).
     Q_PROPERTY(QJSValue accentAt READ accentAtFunction NOTIFY changed)
     // readable(color, background): `color` as drawn over the opaque `background` (an opaque colour),
-    // darkened or lightened just enough for text in it to keep a contrast of 4.5:1 there.
+    // darkened or lightened just enough for text in it to keep a contrast of 4.5:1 there, and on the
+    // chip, button and hover fills laid over it (`Theme::readable`).
     Q_PROPERTY(QJSValue readable READ readableFunction NOTIFY changed)
+    // safetyFill(level), safetyText(level): the capsule and the text of the badge of a safety level
+    // given by its text value ("safe", "caution", "report-only"; anything else reads as
+    // report-only).
+    Q_PROPERTY(QJSValue safetyFill READ safetyFillFunction NOTIFY changed)
+    Q_PROPERTY(QJSValue safetyText READ safetyTextFunction NOTIFY changed)
 
 public:
     explicit ThemeAttached(QObject* attachee);
@@ -74,6 +80,8 @@ public:
     Q_INVOKABLE QColor systemColorNamed(const QString& name) const { return system(name); }
     Q_INVOKABLE QColor accentColorAt(double fraction) const { return accentAt(fraction); }
     Q_INVOKABLE QColor readableColor(const QColor& color, const QColor& background) const;
+    Q_INVOKABLE QColor safetyFillColor(const QString& level) const;
+    Q_INVOKABLE QColor safetyTextColor(const QString& level) const;
 
     // Whether `window` shows the dark appearance.
     static bool isDark(const QWindow* window);
@@ -91,6 +99,8 @@ private:
     QJSValue systemFunction() const { return method("systemColorNamed"); }
     QJSValue accentAtFunction() const { return method("accentColorAt"); }
     QJSValue readableFunction() const { return method("readableColor"); }
+    QJSValue safetyFillFunction() const { return method("safetyFillColor"); }
+    QJSValue safetyTextFunction() const { return method("safetyTextColor"); }
 
     QPointer<QQuickItem> m_item;
     QPointer<QWindow> m_window;

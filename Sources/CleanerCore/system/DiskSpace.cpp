@@ -10,13 +10,18 @@ qint64 DiskSpace::used() const
     return std::max<qint64>(0, total - available);
 }
 
+QString DiskSpace::displayName() const
+{
+    return volumeName.isEmpty() ? coreText(QStringLiteral("启动磁盘")) : volumeName;
+}
+
 std::optional<DiskSpace> DiskSpace::make(const std::optional<QString>& name, std::optional<qint64> total,
                                          std::optional<qint64> importantAvailable)
 {
     if (!total || *total < 1 || !importantAvailable)
         return std::nullopt;
     DiskSpace space;
-    space.volumeName = name && !name->isEmpty() ? *name : coreText(QStringLiteral("启动磁盘"));
+    space.volumeName = name.value_or(QString());
     space.total = *total;
     space.available = std::min(*total, *importantAvailable);
     return space;

@@ -1,5 +1,6 @@
 #include "text/Localization.h"
 
+#include "text/LanguageSignal.h"
 #include "text/SystemLocaleWatch.h"
 
 #include <QCoreApplication>
@@ -186,6 +187,7 @@ void setLanguage(AppLanguage language)
         break;
     }
     settings->sync();
+    LanguageSignal::notify();
 }
 
 void reloadFromSettings()
@@ -204,9 +206,12 @@ AppLanguage effectiveLanguage()
 
 void systemLocaleChanged()
 {
-    LanguageStorage& store = storage();
-    std::lock_guard guard(store.lock);
-    readSystemLanguages(store);
+    {
+        LanguageStorage& store = storage();
+        std::lock_guard guard(store.lock);
+        readSystemLanguages(store);
+    }
+    LanguageSignal::notify();
 }
 
 void watchSystemLocale(QCoreApplication* application)

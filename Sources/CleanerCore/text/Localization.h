@@ -28,12 +28,14 @@ std::unique_ptr<UserDefaults> userDefaults();
 
 // The chosen language. Read under the lock; the first access reads the user setting.
 AppLanguage language();
-// Stores the choice, then updates the user setting outside the lock ("zh-Hans", "en", or removed).
+// Stores the choice, then updates the user setting outside the lock ("zh-Hans", "en", or removed)
+// and tells `LanguageSignal`.
 void setLanguage(AppLanguage language);
 // The chosen language, with `system` resolved from the system's preferred languages as last read.
 AppLanguage effectiveLanguage();
 
-// Reads the system's preferred languages again (after a change of the system's locale).
+// Reads the system's preferred languages again (after a change of the system's locale), then tells
+// `LanguageSignal`.
 void systemLocaleChanged();
 // Installs on `application` (once per application) a filter that calls `systemLocaleChanged` for
 // every `QEvent::LocaleChange` the application receives. Call on the application's thread.

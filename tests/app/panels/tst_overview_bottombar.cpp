@@ -2,6 +2,7 @@
 #include "KeyPresses.h"
 #include "OverviewHarness.h"
 
+#include "app/Preferences.h"
 #include "model/ActionTools.h"
 #include "model/Route.h"
 #include "panels/BottomBarText.h"
@@ -13,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQmlProperty>
+#include <QStorageInfo>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <limits>
@@ -531,6 +533,49 @@ private slots:
         QVERIFY(!attached("ToolTip.visible").toBool());
     }
 
+    void volumeNameFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("readIn");
+        QTest::addColumn<QString>("switchTo");
+        QTest::newRow("Chinese to English") << QStringLiteral("zh-Hans") << QStringLiteral("en");
+        QTest::newRow("English to Chinese") << QStringLiteral("en") << QStringLiteral("zh-Hans");
+    }
+
+    // The bar and its popover name the volume in the language picked while they show, without a new
+    // disk reading: a volume's own name as it is, one without a name by the fallback of the new
+    // language.
+    void volumeNameFollowsTheLanguage()
+    {
+        QFETCH(QString, readIn);
+        QFETCH(QString, switchTo);
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        Preferences preferences;
+        preferences.setLanguage(readIn);
+        AppModel model;
+        scanAndWait(model);
+        QVERIFY(model.diskSpace());
+        OverviewHarness::Window view(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+        QSignalSpy readings(&model, &AppModel::diskSpaceChanged);
+
+        preferences.setLanguage(switchTo);
+        const QString ownName = QStorageInfo(home.path()).name();
+        const QString fallback =
+            switchTo == QStringLiteral("en") ? QStringLiteral("Startup Disk") : QString::fromUtf8("启动磁盘");
+        const QString expected = ownName.isEmpty() ? fallback : ownName;
+        QTRY_COMPARE(text(view.item(QStringLiteral("volumeName"))), expected);
+        QQuickItem* status = view.item(QStringLiteral("diskStatus"));
+        status->setProperty("hovering", true);
+        QTRY_VERIFY(isOpen(status, "popover"));
+        QCOMPARE(text(view.item(QStringLiteral("diskVolumeName"))), expected);
+        QCOMPARE(readings.count(), 0);
+        // The other texts of the disk status follow too.
+        QCOMPARE(text(view.item(QStringLiteral("diskRemaining"))),
+                 BottomBarText::diskRemaining(*model.diskSpace()));
+    }
+
     // The disk status shows the reading; hovering it opens the detail with the clamped legends and
     // the hint, leaving closes it.
     void diskPopover()
@@ -550,7 +595,7 @@ private slots:
         QVERIFY(model.diskSpace());
         const DiskSpace disk = *model.diskSpace();
         QVERIFY(status->isVisible());
-        QCOMPARE(text(findItem(status, QStringLiteral("volumeName"))), disk.volumeName);
+        QCOMPARE(text(findItem(status, QStringLiteral("volumeName"))), disk.displayName());
         QCOMPARE(text(findItem(status, QStringLiteral("diskRemaining"))), BottomBarText::diskRemaining(disk));
 
         view.hover(status);

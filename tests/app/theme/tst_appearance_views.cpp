@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppearanceMode.h"
 #include "model/AppModel.h"
+#include "text/CoreText.h"
 #include "text/Localization.h"
 #include "theme/ColorContrast.h"
 #include "theme/Theme.h"
@@ -18,6 +19,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStorageInfo>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -49,6 +51,11 @@ QObject* popupOf(QQuickItem* item, const char* property)
 QQuickItem* popupItem(QObject* popup, const char* property)
 {
     return popup ? popup->property(property).value<QQuickItem*>() : nullptr;
+}
+
+QString textOf(QObject* item)
+{
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
 }
 
 QColor colorOf(QObject* item)
@@ -123,6 +130,29 @@ class TestAppearanceViews : public QObject
     {
         QMetaObject::invokeMethod(find(window, QStringLiteral("contentView")), "pickAppearance",
                                   Q_ARG(QVariant, rawValue(mode)));
+    }
+
+    // Picks `language` in the window and waits for its content to be built anew.
+    static bool pickLanguage(QQuickWindow* window, const QString& language)
+    {
+        QPointer<QQuickItem> old = find(window, QStringLiteral("contentView"));
+        QMetaObject::invokeMethod(old, "pickLanguage", Q_ARG(QVariant, language));
+        return QTest::qWaitFor([&] { return old.isNull() && find(window, QStringLiteral("contentView")); });
+    }
+
+    // The text of a dialog button keeps 4.5:1 where it is drawn: on the button's fill, resting and
+    // hovered, over the dialog's card.
+    static void verifyReadableOnButton(QQuickItem* button, const QColor& card, bool dark)
+    {
+        QVERIFY(button);
+        const QColor text = colorOf(button->property("contentItem").value<QQuickItem*>());
+        const QColor resting = colorOf(button->property("background").value<QQuickItem*>());
+        for (const QColor& fill : {resting, Theme::card().resolved(dark)}) {
+            const QColor ground = ColorContrast::composited(fill, card);
+            QVERIFY2(ColorContrast::contrastRatio(text, ground) >= ColorContrast::textMinimum,
+                     qPrintable(names(text, ground) + QStringLiteral(" ") +
+                                QString::number(ColorContrast::contrastRatio(text, ground))));
+        }
     }
 
 private slots:
@@ -203,6 +233,7 @@ private slots:
         const QColor removeText = colorOf(remove->property("contentItem").value<QQuickItem*>());
         QVERIFY(ColorContrast::contrastRatio(removeText, card) >= ColorContrast::textMinimum);
         QVERIFY(removeText.red() > 2 * removeText.green());
+        verifyReadableOnButton(remove, card, toDark);
         // The first button carries accent text on its accent fill.
         QQuickItem* trash = QuickItemSearch::findItem(content, QStringLiteral("dialogSafe"));
         const QColor trashFill = colorOf(trash->property("background").value<QQuickItem*>());
@@ -238,6 +269,8 @@ private slots:
         QQuickItem* content = popupItem(dialog.get(), "contentItem");
         const QColor title = colorOf(QuickItemSearch::findItem(content, QStringLiteral("dialogTitle")));
         QVERIFY2(sameColour(title, Theme::primary().light), qPrintable(names(title, Theme::primary().light)));
+        verifyReadableOnButton(QuickItemSearch::findItem(content, QStringLiteral("dialogConfirm")), card,
+                               false);
         dialog->setProperty("shown", false);
     }
 
@@ -315,6 +348,67 @@ private slots:
                      ColorContrast::textMinimum,
                  qPrintable(colorOf(hint).name(QColor::HexArgb)));
         status->setProperty("hovering", false);
+    }
+
+    void diskPopoverAfterALanguageSwitch_data()
+    {
+        QTest::addColumn<AppearanceMode>("mode");
+        QTest::addColumn<QStringList>("languages");
+        QTest::newRow("no switch") << AppearanceMode::dark << QStringList{};
+        QTest::newRow("to English, dark") << AppearanceMode::dark << QStringList{QStringLiteral("en")};
+        QTest::newRow("to English, light") << AppearanceMode::light << QStringList{QStringLiteral("en")};
+        QTest::newRow("to English and back")
+            << AppearanceMode::light << QStringList{QStringLiteral("en"), QStringLiteral("zh-Hans")};
+    }
+
+    // After any language switch the disk popover opens where a fresh window opens it, wholly inside
+    // the window (above the bar, which sits on the window's lower edge), on every hover; the bar and
+    // the popover name the volume in the new language without a new reading.
+    void diskPopoverAfterALanguageSwitch()
+    {
+        QFETCH(AppearanceMode, mode);
+        QFETCH(QStringList, languages);
+        const auto window = openWindow(mode);
+        QVERIFY(window);
+        AppModel* model = modelOf(window.get());
+        QVERIFY(model->diskSpace());
+        QSignalSpy readings(model, &AppModel::diskSpaceChanged);
+        for (const QString& language : languages)
+            QVERIFY(pickLanguage(window.get(), language));
+        QCOMPARE(readings.count(), 0);
+        // The volume's own name, or the fallback name in the language now shown.
+        const QString ownName = QStorageInfo(m_home->path()).name();
+        const QString shownName = ownName.isEmpty() ? coreText(QStringLiteral("启动磁盘")) : ownName;
+        if (!languages.isEmpty() && ownName.isEmpty())
+            QCOMPARE(shownName, languages.last() == QStringLiteral("en") ? QStringLiteral("Startup Disk")
+                                                                         : QString::fromUtf8("启动磁盘"));
+
+        QQuickItem* status = find(window.get(), QStringLiteral("diskStatus"));
+        QVERIFY(status && status->isVisible());
+        QCOMPARE(textOf(QuickItemSearch::findItem(status, QStringLiteral("volumeName"))), shownName);
+        QObject* popover = popupOf(status, "popover");
+        const QRectF inside(0, 0, window->width(), window->height());
+        for (int hover = 0; hover < 2; ++hover) {
+            status->setProperty("hovering", true);
+            QTRY_VERIFY(popover->property("opened").toBool());
+            window->grabWindow();
+            QQuickItem* plate = popupItem(popover, "background");
+            const QRectF box = plate->mapRectToScene(QRectF(0, 0, plate->width(), plate->height()));
+            QVERIFY2(box.height() > 60 && inside.contains(box),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                    .arg(box.x())
+                                    .arg(box.y())
+                                    .arg(box.width())
+                                    .arg(box.height())
+                                    .arg(inside.width())
+                                    .arg(inside.height())));
+            // Above the bar.
+            QVERIFY(box.bottom() <= status->mapToScene(QPointF(0, 0)).y());
+            QQuickItem* detail = popupItem(popover, "contentItem");
+            QCOMPARE(textOf(QuickItemSearch::findItem(detail, QStringLiteral("diskVolumeName"))), shownName);
+            status->setProperty("hovering", false);
+            QTRY_VERIFY(!popover->property("visible").toBool());
+        }
     }
 
     void menuHighlightIsReadable_data()
@@ -455,7 +549,8 @@ Item {
         QTest::newRow("dark") << AppearanceMode::dark;
     }
 
-    // The badges' text on their tinted capsules keeps 4.5:1 over the window's background.
+    // The badges' text on their tinted capsules keeps 4.5:1 wherever they can sit: over the window's
+    // background from its top to its bottom, bare or under a (hovered) card.
     void safetyBadgesAreReadable()
     {
         QFETCH(AppearanceMode, mode);
@@ -470,10 +565,18 @@ Item {
         const bool dark = mode == AppearanceMode::dark;
         for (QQuickItem* badge :
              QuickItemSearch::findItems(window->contentItem(), QStringLiteral("safetyBadge"))) {
-            const QColor fill = ColorContrast::composited(colorOf(badge), Theme::bgTop().resolved(dark));
             const QColor text = colorOf(badge->childItems().value(0));
-            QVERIFY2(ColorContrast::contrastRatio(text, fill) >= ColorContrast::textMinimum,
-                     qPrintable(names(text, fill)));
+            const QColor card = Theme::card().resolved(dark);
+            for (const QColor& background :
+                 {Theme::bgTop().resolved(dark), Theme::bgBottom().resolved(dark)}) {
+                for (const QColor& ground : {background, ColorContrast::composited(card, background)}) {
+                    const QColor fill = ColorContrast::composited(colorOf(badge), ground);
+                    QVERIFY2(ColorContrast::contrastRatio(text, fill) >= ColorContrast::textMinimum,
+                             qPrintable(badge->property("safety").toString() + QStringLiteral(" ") +
+                                        names(text, fill) + QStringLiteral(" ") +
+                                        QString::number(ColorContrast::contrastRatio(text, fill))));
+                }
+            }
         }
     }
 

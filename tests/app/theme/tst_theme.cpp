@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "app/AppearanceMode.h"
+#include "panels/WorktreeBadge.h"
 #include "text/Localization.h"
 #include "theme/ColorContrast.h"
 #include "theme/SpringCurve.h"
@@ -146,10 +147,48 @@ private slots:
                 << on.resolved(dark) << Theme::accentFillA().resolved(dark);
             QTest::newRow("on accent fill B" + scheme)
                 << on.resolved(dark) << Theme::accentFillB().resolved(dark);
+            const QColor popover = Theme::popover().resolved(dark);
             // Titles, messages and the cancel button of the dialogs, on their card.
             QTest::newRow("primary on popover" + scheme)
-                << ColorContrast::composited(Theme::primary().resolved(dark), Theme::popover().resolved(dark))
-                << Theme::popover().resolved(dark);
+                << ColorContrast::composited(Theme::primary().resolved(dark), popover) << popover;
+            // The destructive button of the confirmations: red, asked to be readable on the card,
+            // drawn on the button's resting fill and on its hover fill, each over the card.
+            const QColor destructive =
+                Theme::readable(systemColor(SystemColor::red).resolved(dark), popover, dark);
+            QTest::newRow("destructive on its button" + scheme)
+                << destructive << ColorContrast::composited(Theme::badgeFill().resolved(dark), popover);
+            QTest::newRow("destructive on its hovered button" + scheme)
+                << destructive << ColorContrast::composited(Theme::card().resolved(dark), popover);
+            // The hint of the disk popover.
+            QTest::newRow("disk hint on popover" + scheme)
+                << Theme::readable(Theme::secondary().resolved(dark), popover, dark) << popover;
+            // Safety badges: the text on its capsule, over every ground of the window it can lie on
+            // (the background's top and bottom, bare or under a hovered card).
+            const QList<QColor> grounds = Theme::windowGrounds(dark);
+            for (const SafetyLevel level :
+                 {SafetyLevel::safe, SafetyLevel::caution, SafetyLevel::reportOnly}) {
+                for (qsizetype ground = 0; ground < grounds.size(); ++ground) {
+                    QTest::addRow("%s badge on ground %lld%s", qPrintable(rawValue(level)), qlonglong(ground),
+                                  scheme.constData())
+                        << Theme::safetyBadgeText(level).resolved(dark)
+                        << ColorContrast::composited(Theme::safetyBadgeFill(level).resolved(dark),
+                                                     grounds[ground]);
+                }
+            }
+            // The worktree section's summary chips, on every surface they can lie on.
+            for (const QString& colour : {QStringLiteral("green"), QStringLiteral("orange")}) {
+                QColor fill = systemColor(*systemColorFromRawValue(colour)).resolved(dark);
+                fill.setAlphaF(float(WorktreeChipColor::summaryFillOpacity));
+                const QColor text =
+                    WorktreeChipColor::tintedText(colour, WorktreeChipColor::summaryFillOpacity)
+                        .resolved(dark);
+                const QList<QColor> surfaces = WorktreeChipColor::surfaces(dark);
+                for (qsizetype surface = 0; surface < surfaces.size(); ++surface) {
+                    QTest::addRow("%s summary chip on surface %lld%s", qPrintable(colour), qlonglong(surface),
+                                  scheme.constData())
+                        << text << ColorContrast::composited(fill, surfaces[surface]);
+                }
+            }
         }
     }
 
@@ -159,6 +198,56 @@ private slots:
         QFETCH(QColor, fill);
         QVERIFY2(ColorContrast::contrastRatio(text, fill) >= ColorContrast::textMinimum,
                  qPrintable(QString::number(ColorContrast::contrastRatio(text, fill))));
+    }
+
+    // The background at its top and bottom ends are among the grounds, the lightest and the
+    // darkest of the window.
+    void windowGroundsSpanTheBackground()
+    {
+        for (const bool dark : {false, true}) {
+            const QList<QColor> grounds = Theme::windowGrounds(dark);
+            QVERIFY(grounds.contains(Theme::bgTop().resolved(dark)));
+            QVERIFY(grounds.contains(Theme::bgBottom().resolved(dark)));
+        }
+    }
+
+    void adjustedForSeveralBackgrounds_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QList<QColor>>("backgrounds");
+        QTest::addColumn<int>("direction"); // 0 unchanged, -1 darker, +1 lighter
+        const QColor orange = systemColor(SystemColor::orange).light;
+        QTest::newRow("readable on both")
+            << QColor(0x30, 0x30, 0x30) << QList<QColor>{QColor(Qt::white), QColor(0xee, 0xee, 0xee)} << 0;
+        // Readable on the first light ground alone: darkened for the second, darker one.
+        const QColor onTop = ColorContrast::adjustedForContrast(orange, Theme::bgTop().light, 4.5);
+        QTest::newRow("light top and bottom")
+            << onTop << QList<QColor>{Theme::bgTop().light, Theme::bgBottom().light} << -1;
+        // Readable on the darker ground alone: lightened for the lighter one.
+        const QColor onBottom =
+            ColorContrast::adjustedForContrast(QColor(0x20, 0x40, 0x90), Theme::bgBottom().dark, 4.5);
+        QTest::newRow("dark bottom and top")
+            << onBottom << QList<QColor>{Theme::bgBottom().dark, Theme::bgTop().dark} << 1;
+    }
+
+    // Moves the colour until it reads on every background, and no further than the hardest one needs.
+    void adjustedForSeveralBackgrounds()
+    {
+        QFETCH(QColor, color);
+        QFETCH(QList<QColor>, backgrounds);
+        QFETCH(int, direction);
+        const QColor adjusted = ColorContrast::adjustedForContrast(color, backgrounds, 4.5);
+        if (direction == 0) {
+            QCOMPARE(adjusted.rgb(), color.rgb());
+            return;
+        }
+        const double before = ColorContrast::relativeLuminance(color);
+        const double after = ColorContrast::relativeLuminance(adjusted);
+        QVERIFY(direction < 0 ? after < before : after > before);
+        double lowest = 21;
+        for (const QColor& background : backgrounds)
+            lowest = std::min(lowest, ColorContrast::contrastRatio(adjusted, background));
+        QVERIFY2(lowest >= 4.5 && lowest < 4.8, qPrintable(QString::number(lowest)));
     }
 
     // The fills behind accent text are the accent colours wherever those already reach 4.5:1 (dark),

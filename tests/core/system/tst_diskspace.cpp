@@ -35,10 +35,11 @@ private slots:
                                       << qint64(0) << qint64(1000);
         QTest::newRow("one byte volume")
             << named << OptionalCount(1) << OptionalCount(1) << true << "Data" << qint64(1) << qint64(0);
+        // A volume without a name keeps the empty name it was read with; it is shown as "启动磁盘".
         QTest::newRow("empty name") << OptionalText(QString()) << OptionalCount(1000) << OptionalCount(1)
-                                    << true << QString::fromUtf8("启动磁盘") << qint64(1) << qint64(999);
+                                    << true << QString() << qint64(1) << qint64(999);
         QTest::newRow("no name") << OptionalText() << OptionalCount(1000) << OptionalCount(1) << true
-                                 << QString::fromUtf8("启动磁盘") << qint64(1) << qint64(999);
+                                 << QString() << qint64(1) << qint64(999);
         QTest::newRow("total zero") << named << OptionalCount(0) << OptionalCount(0) << false << ""
                                     << qint64(0) << qint64(0);
         QTest::newRow("total negative")
@@ -64,12 +65,39 @@ private slots:
             return;
         QCOMPARE(*space, (DiskSpace{volumeName, *total, available}));
         QCOMPARE(space->used(), used);
+        QCOMPARE(space->displayName(), volumeName.isEmpty() ? QString::fromUtf8("启动磁盘") : volumeName);
     }
 
-    void unnamedVolumeInEnglish()
+    void shownNameFollowsTheLanguage_data()
     {
-        Localization::setLanguage(AppLanguage::english);
-        QCOMPARE(DiskSpace::make(std::nullopt, 10, 5)->volumeName, QStringLiteral("Startup Disk"));
+        QTest::addColumn<OptionalText>("name");
+        QTest::addColumn<QString>("chinese");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("no name") << OptionalText() << QString::fromUtf8("启动磁盘") << "Startup Disk";
+        QTest::newRow("empty name") << OptionalText(QString()) << QString::fromUtf8("启动磁盘")
+                                    << "Startup Disk";
+        // A volume's own name is never looked up, even one that reads like the fallback.
+        QTest::newRow("named") << OptionalText(QStringLiteral("Data")) << QStringLiteral("Data")
+                               << QStringLiteral("Data");
+        QTest::newRow("named like the fallback")
+            << OptionalText(QString::fromUtf8("启动磁盘")) << QString::fromUtf8("启动磁盘")
+            << QString::fromUtf8("启动磁盘");
+    }
+
+    // One reading, made in one language, is named in whichever language is in effect when shown.
+    void shownNameFollowsTheLanguage()
+    {
+        QFETCH(OptionalText, name);
+        QFETCH(QString, chinese);
+        QFETCH(QString, english);
+        for (const AppLanguage readIn : {AppLanguage::chinese, AppLanguage::english}) {
+            Localization::setLanguage(readIn);
+            const DiskSpace space = *DiskSpace::make(name, 10, 5);
+            Localization::setLanguage(AppLanguage::english);
+            QCOMPARE(space.displayName(), english);
+            Localization::setLanguage(AppLanguage::chinese);
+            QCOMPARE(space.displayName(), chinese);
+        }
     }
 
     void usedNeverBelowZero()
@@ -84,7 +112,7 @@ private slots:
         QVERIFY(space.has_value());
         QVERIFY(space->total > 0);
         QVERIFY(space->available >= 0 && space->available <= space->total);
-        QVERIFY(!space->volumeName.isEmpty());
+        QVERIFY(!space->displayName().isEmpty());
     }
 
     void missingPathIsAbsent()

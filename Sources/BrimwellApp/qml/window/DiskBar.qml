@@ -28,6 +28,7 @@ Column {
             }
             Text {
                 id: volume
+                objectName: "diskVolumeName"
                 anchors.verticalCenter: parent.verticalCenter
                 text: detail.presenter.volumeName
                 font.pixelSize: 11

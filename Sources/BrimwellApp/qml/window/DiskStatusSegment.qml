@@ -65,22 +65,31 @@ Item {
     }
 
     // Anchored to the row with its arrow on the top edge; with no room below the row (the bar
-    // sits on the window's lower edge) it opens above it.
+    // sits on the window's lower edge) it opens above it. Where is worked out each time it opens,
+    // and again while it shows when its height or the window's changes: the row's place in the
+    // window is known only once the bar is laid out, which a content built anew after a language
+    // switch is not yet when its bindings are first evaluated (and a binding would not see the row
+    // move).
     Popup {
         id: popover
         objectName: "diskPopover"
         width: 340
         padding: 0
-        readonly property real below: segment.height + 8
-        readonly property bool roomBelow: {
-            const window = segment.Window.window
-            if (!window)
-                return true
-            const bottom = segment.mapToItem(null, 0, segment.height).y
-            return bottom + 8 + implicitHeight <= window.height
-        }
         x: (segment.width - width) / 2
-        y: roomBelow ? below : -implicitHeight - 8
+
+        function place() {
+            const window = segment.Window.window
+            const bottom = window ? segment.mapToItem(null, 0, segment.height).y : 0
+            const roomBelow = !window || bottom + 8 + implicitHeight <= window.height
+            y = roomBelow ? segment.height + 8 : -implicitHeight - 8
+        }
+
+        onAboutToShow: place()
+        onImplicitHeightChanged: if (visible) place()
+        Connections {
+            target: popover.visible ? segment.Window.window : null
+            function onHeightChanged() { popover.place() }
+        }
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         onClosed: segment.hovering = false
 

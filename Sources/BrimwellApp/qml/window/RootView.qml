@@ -28,7 +28,7 @@ ApplicationWindow {
     readonly property string localeName: language, Preferences.effectiveLocaleName()
 
     palette {
-        window: darkAppearance ? "#2b2b2f" : "#f6f7f9"
+        window: darkAppearance ? "#26262a" : "#f6f7f9"
         windowText: darkAppearance ? "#ececee" : "#1d1d1f"
         base: darkAppearance ? "#232326" : "#ffffff"
         text: darkAppearance ? "#ececee" : "#1d1d1f"
