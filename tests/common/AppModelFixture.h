@@ -3,6 +3,7 @@
 // A fixture home for driving AppModel with the real core: cache folders of chosen sizes, a stand-in
 // docker behind an OrbStack socket file, and helpers that wait for the model's background work.
 
+#include "DockerStandIn.h"
 #include "TestSupport.h"
 #include "model/AppModel.h"
 #include "text/Localization.h"
@@ -51,20 +52,14 @@ inline RuleScanResult resultOf(const AppModel& model, const QString& id)
     return model.result(id).value_or(RuleScanResult{});
 }
 
-// The stand-in docker: answers "system df" with the text of ~/.orbstack/df.txt and fails while
-// ~/.orbstack/fail exists. The socket file makes the daemon count as available.
+// The stand-in docker: answers "system df" with `report` and fails while ~/.orbstack/fail exists.
+// The socket file makes the daemon count as available.
 inline void installDocker(const TestSupport::TemporaryHome& home, const QByteArray& report)
 {
-    const QByteArray base = home.filePath(QStringLiteral(".orbstack")).toUtf8();
-    TestSupport::writeFile(home.filePath(QStringLiteral(".orbstack/run/docker.sock")));
-    TestSupport::writeFile(home.filePath(QStringLiteral(".orbstack/df.txt")), report);
-    TestSupport::writeScript(home.filePath(QStringLiteral(".orbstack/bin/docker")),
-                             "if [ -e '" + base +
-                                 "/fail' ]; then exit 1; fi\n"
-                                 "if [ \"$1\" = system ] && [ \"$2\" = df ]; then cat '" +
-                                 base +
-                                 "/df.txt'; exit 0; fi\n"
-                                 "exit 1\n");
+    const DockerStandIn docker(home);
+    docker.createSocket();
+    docker.install({{.pattern = "'system df'|'system df '*", .output = report}},
+                   QStringLiteral(".orbstack/fail"));
 }
 
 inline QByteArray imagesReport(const QByteArray& size)

@@ -123,6 +123,42 @@ const ColorPair& Theme::popover()
     return color;
 }
 
+const ColorPair& Theme::controlText()
+{
+    static const ColorPair color = dynamic(rgb255(29, 29, 31), rgb255(236, 236, 238));
+    return color;
+}
+
+const ColorPair& Theme::controlBase()
+{
+    static const ColorPair color = dynamic(rgb255(255, 255, 255), rgb255(35, 35, 38));
+    return color;
+}
+
+const ColorPair& Theme::controlButton()
+{
+    static const ColorPair color = dynamic(rgb255(255, 255, 255), rgb255(58, 58, 62));
+    return color;
+}
+
+const ColorPair& Theme::controlMid()
+{
+    static const ColorPair color = dynamic(rgb255(200, 200, 204), rgb255(85, 85, 90));
+    return color;
+}
+
+const ColorPair& Theme::controlDark()
+{
+    static const ColorPair color = dynamic(rgb255(142, 142, 147), rgb255(26, 26, 28));
+    return color;
+}
+
+const ColorPair& Theme::controlLight()
+{
+    static const ColorPair color = dynamic(rgb255(255, 255, 255), rgb255(72, 72, 76));
+    return color;
+}
+
 namespace {
 
 ColorPair fillBehindAccentText(const ColorPair& fill)

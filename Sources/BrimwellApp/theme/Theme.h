@@ -38,6 +38,14 @@ public:
     static const ColorPair& secondary();
     // The opaque surface of dialogs, popovers, menus and tooltips.
     static const ColorPair& popover();
+    // The window palette the standard controls draw with (the window itself is `popover`): text,
+    // the fill of text fields and lists, of buttons and tooltips, and the three shades of frames.
+    static const ColorPair& controlText();
+    static const ColorPair& controlBase();
+    static const ColorPair& controlButton();
+    static const ColorPair& controlMid();
+    static const ColorPair& controlDark();
+    static const ColorPair& controlLight();
     // `accentA` and `accentB` as fills behind `onAccent` text: the same colours, darkened (light
     // appearance) just enough for the text to keep a contrast of 4.5:1 at both ends.
     static const ColorPair& accentFillA();

@@ -128,6 +128,30 @@ QColor ThemeAttached::popover() const
 {
     return Theme::popover().resolved(m_dark);
 }
+QColor ThemeAttached::controlText() const
+{
+    return Theme::controlText().resolved(m_dark);
+}
+QColor ThemeAttached::controlBase() const
+{
+    return Theme::controlBase().resolved(m_dark);
+}
+QColor ThemeAttached::controlButton() const
+{
+    return Theme::controlButton().resolved(m_dark);
+}
+QColor ThemeAttached::controlMid() const
+{
+    return Theme::controlMid().resolved(m_dark);
+}
+QColor ThemeAttached::controlDark() const
+{
+    return Theme::controlDark().resolved(m_dark);
+}
+QColor ThemeAttached::controlLight() const
+{
+    return Theme::controlLight().resolved(m_dark);
+}
 QColor ThemeAttached::accentFillA() const
 {
     return Theme::accentFillA().resolved(m_dark);

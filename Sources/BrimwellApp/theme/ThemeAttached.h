@@ -33,6 +33,12 @@ class ThemeAttached : public QObject
     Q_PROPERTY(QColor primary READ primary NOTIFY changed)
     Q_PROPERTY(QColor secondary READ secondary NOTIFY changed)
     Q_PROPERTY(QColor popover READ popover NOTIFY changed)
+    Q_PROPERTY(QColor controlText READ controlText NOTIFY changed)
+    Q_PROPERTY(QColor controlBase READ controlBase NOTIFY changed)
+    Q_PROPERTY(QColor controlButton READ controlButton NOTIFY changed)
+    Q_PROPERTY(QColor controlMid READ controlMid NOTIFY changed)
+    Q_PROPERTY(QColor controlDark READ controlDark NOTIFY changed)
+    Q_PROPERTY(QColor controlLight READ controlLight NOTIFY changed)
     Q_PROPERTY(QColor accentFillA READ accentFillA NOTIFY changed)
     Q_PROPERTY(QColor accentFillB READ accentFillB NOTIFY changed)
     // system(name): a named system colour ("blue", "orange", …); the primary colour for an unknown
@@ -70,6 +76,12 @@ public:
     QColor primary() const;
     QColor secondary() const;
     QColor popover() const;
+    QColor controlText() const;
+    QColor controlBase() const;
+    QColor controlButton() const;
+    QColor controlMid() const;
+    QColor controlDark() const;
+    QColor controlLight() const;
     QColor accentFillA() const;
     QColor accentFillB() const;
 

@@ -153,7 +153,7 @@ private slots:
         const RuleScanResult breakdown = resultOf(model, orbStack);
 
         // While the fresh disk entries wait, the old breakdown stays shown.
-        TestSupport::writeFile(home.filePath(QStringLiteral(".orbstack/df.txt")), imagesReport("2GB"));
+        installDocker(home, imagesReport("2GB"));
         QList<bool> shownWhilePending;
         connect(&model, &AppModel::pendingOrbStackDiskEntriesChanged, this, [&] {
             if (model.pendingOrbStackDiskEntries())

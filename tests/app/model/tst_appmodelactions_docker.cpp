@@ -2,6 +2,7 @@
 // models, driven through AppModel with stand-in scripts for docker, open, xcrun and ollama.
 
 #include "AppModelFixture.h"
+#include "DockerStandIn.h"
 #include "devices/SimulatorDeviceName.h"
 #include "docker/DockerItemRemover.h"
 #include "model/ScanEntryDisplayName.h"
@@ -39,78 +40,26 @@ QByteArray inventoryReport(bool withRedis)
            "],\"Containers\":[],\"Volumes\":[{\"Name\":\"data\",\"Size\":\"1kB\"}]}\n";
 }
 
-// A docker stand-in that logs every run as one line of arguments. It answers both usage reports,
-// removes redis from the verbose report on "rmi", prunes with a fixed freed amount, fails while
-// ~/docker-fail (every run) or ~/docker-rmi-fail exists, and holds a prune until ~/docker-release exists
-// while ~/docker-hold exists.
-class Docker
+// The docker stand-in: answers both usage reports, removes redis from the verbose report on "rmi",
+// prunes with a fixed freed amount, fails while ~/docker-fail (every run) or ~/docker-rmi-fail exists,
+// and holds a prune until ~/docker-release exists while ~/docker-hold exists.
+class Docker : public DockerStandIn
 {
 public:
-    explicit Docker(const TestSupport::TemporaryHome& home) : m_home(home)
+    explicit Docker(const TestSupport::TemporaryHome& home) : DockerStandIn(home)
     {
-        TestSupport::writeFile(home.filePath(QStringLiteral(".orbstack/df.txt")), usageReport);
-        TestSupport::writeFile(home.filePath(QStringLiteral(".orbstack/dfv.txt")), inventoryReport(true));
-        TestSupport::writeFile(home.filePath(QStringLiteral(".orbstack/dfv-after.txt")),
-                               inventoryReport(false));
-        const QByteArray h = home.path().toUtf8();
-        TestSupport::writeScript(home.filePath(QStringLiteral(".orbstack/bin/docker")),
-                                 "echo \"$*\" >> '" + h +
-                                     "/docker.log'\n"
-                                     "if [ -e '" +
-                                     h +
-                                     "/docker-fail' ]; then exit 1; fi\n"
-                                     "case \"$1 $2 $3\" in\n"
-                                     "'system df -v') cat '" +
-                                     h +
-                                     "/.orbstack/dfv.txt'; exit 0;;\n"
-                                     "'system df --format') cat '" +
-                                     h +
-                                     "/.orbstack/df.txt'; exit 0;;\n"
-                                     "esac\n"
-                                     "if [ \"$1\" = rmi ]; then\n"
-                                     "  if [ -e '" +
-                                     h +
-                                     "/docker-rmi-fail' ]; then exit 1; fi\n"
-                                     "  cp '" +
-                                     h + "/.orbstack/dfv-after.txt' '" + h +
-                                     "/.orbstack/dfv.txt'; exit 0\n"
-                                     "fi\n"
-                                     "case \"$*\" in *prune*)\n"
-                                     "  if [ -e '" +
-                                     h +
-                                     "/docker-hold' ]; then\n"
-                                     "    while [ ! -e '" +
-                                     h +
-                                     "/docker-release' ]; do sleep 0.05; done\n"
-                                     "  fi\n"
-                                     "  echo 'Deleted: x'; echo 'Total reclaimed space: 1.2GB'; exit 0;;\n"
-                                     "esac\n"
-                                     "exit 1\n");
+        install({{.pattern = "'system df -v'|'system df -v '*", .output = inventoryReport(true)},
+                 {.pattern = "'system df --format'|'system df --format '*", .output = usageReport},
+                 {.pattern = "rmi|'rmi '*",
+                  .failFlag = QStringLiteral("docker-rmi-fail"),
+                  .rewrites = 0,
+                  .rewrite = inventoryReport(false)},
+                 {.pattern = "*prune*",
+                  .output = "Deleted: x\nTotal reclaimed space: 1.2GB\n",
+                  .holdFlag = QStringLiteral("docker-hold"),
+                  .releaseFlag = QStringLiteral("docker-release")}},
+                QStringLiteral("docker-fail"));
     }
-
-    void createSocket() const
-    {
-        TestSupport::writeFile(m_home.filePath(QStringLiteral(".orbstack/run/docker.sock")));
-    }
-    void set(const QString& flag) const { TestSupport::writeFile(m_home.filePath(flag)); }
-    void clear(const QString& flag) const { QFile::remove(m_home.filePath(flag)); }
-
-    QStringList runs() const
-    {
-        QFile file(m_home.filePath(QStringLiteral("docker.log")));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    qsizetype runsStartingWith(const QString& prefix) const
-    {
-        const QStringList all = runs();
-        return std::count_if(all.cbegin(), all.cend(),
-                             [&](const QString& run) { return run.startsWith(prefix); });
-    }
-
-private:
-    const TestSupport::TemporaryHome& m_home;
 };
 
 // Lets a held docker prune end when it goes out of scope, so the pool can drain.

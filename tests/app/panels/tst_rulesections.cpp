@@ -2,6 +2,7 @@
 // functions: reclaimable hints and inventory totals, the page's session ticks, the grouping and order
 // of worktrees, their badges, summary chips and removal warnings.
 
+#include "DrawnContrast.h"
 #include "panels/DockerDeepClean.h"
 #include "panels/TopSessionSelection.h"
 #include "panels/WorktreeBadge.h"
@@ -76,31 +77,8 @@ QStringList paths(const QList<ScanEntry>& list)
 
 constexpr qint64 maxBytes = std::numeric_limits<qint64>::max();
 
-// The contrast ratio of two colours as they are drawn (8 bits a channel), by the sRGB relative
-// luminance.
-double drawnContrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& color) {
-        const auto channel = [](int value) {
-            const double c = value / 255.0;
-            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) +
-               0.0722 * channel(color.blue());
-    };
-    const double x = luminance(a);
-    const double y = luminance(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
-// `top` (with its alpha) over the opaque `bottom`.
-QColor composite(const QColor& top, const QColor& bottom)
-{
-    const double a = top.alphaF();
-    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
-                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
-                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
-}
+using TestSupport::composite;
+using TestSupport::drawnContrast;
 
 QColor withAlpha(QColor color, double alpha)
 {

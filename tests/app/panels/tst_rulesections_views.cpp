@@ -3,6 +3,8 @@
 // an OrbStack socket, session logs in a temporary home, real git worktrees).
 
 #include "AppModelFixture.h"
+#include "DockerStandIn.h"
+#include "DrawnContrast.h"
 #include "ModelWatch.h"
 #include "SectionHarness.h"
 #include "model/ScanEntryDisplayName.h"
@@ -53,47 +55,25 @@ const QByteArray inventoryReport =
     R"j("Containers":[],"Volumes":[{"Name":"data","Size":"1kB"}]})j"
     "\n";
 
-// A docker stand-in that logs every run as one line of arguments, answers both usage reports, and
-// prunes with a fixed freed amount, holding a prune until ~/docker-release exists while ~/docker-hold
-// exists.
-class Docker
+// The docker stand-in: answers both usage reports, and prunes with a fixed freed amount, holding a
+// prune until ~/docker-release exists while ~/docker-hold exists.
+class Docker : public DockerStandIn
 {
 public:
-    explicit Docker(const TestSupport::TemporaryHome& home) : m_home(home)
+    explicit Docker(const TestSupport::TemporaryHome& home) : DockerStandIn(home)
     {
-        TestSupport::writeFile(home.filePath(QStringLiteral(".orbstack/df.txt")), usageReport);
-        TestSupport::writeFile(home.filePath(QStringLiteral(".orbstack/dfv.txt")), inventoryReport);
-        TestSupport::writeFile(home.filePath(QStringLiteral(".orbstack/run/docker.sock")));
-        const QByteArray h = home.path().toUtf8();
-        TestSupport::writeScript(home.filePath(QStringLiteral(".orbstack/bin/docker")),
-                                 "echo \"$*\" >> '" + h + "/docker.log'\n" +
-                                     "case \"$1 $2 $3\" in\n"
-                                     "'system df -v') cat '" +
-                                     h + "/.orbstack/dfv.txt'; exit 0;;\n" + "'system df --format') cat '" +
-                                     h + "/.orbstack/df.txt'; exit 0;;\n" +
-                                     "esac\n"
-                                     "case \"$*\" in *prune*)\n"
-                                     "  if [ -e '" +
-                                     h + "/docker-hold' ]; then\n" + "    while [ ! -e '" + h +
-                                     "/docker-release' ]; do sleep 0.05; done\n"
-                                     "  fi\n"
-                                     "  echo 'Total reclaimed space: 1.2GB'; exit 0;;\n"
-                                     "esac\n"
-                                     "exit 1\n");
+        install({{.pattern = "'system df -v'|'system df -v '*", .output = inventoryReport},
+                 {.pattern = "'system df --format'|'system df --format '*", .output = usageReport},
+                 {.pattern = "*prune*",
+                  .output = "Total reclaimed space: 1.2GB\n",
+                  .holdFlag = QStringLiteral("docker-hold"),
+                  .releaseFlag = QStringLiteral("docker-release")}});
+        createSocket();
         makeFile(home, QStringLiteral("Library/Group Containers/HUAQ24HBR6.dev.orbstack/data/data.img.raw"),
                  16384);
     }
 
-    void set(const QString& flag) const { TestSupport::writeFile(m_home.filePath(flag)); }
-    QStringList runs() const
-    {
-        return readAll(m_home.filePath(QStringLiteral("docker.log")))
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
     qsizetype runsOf(const QString& command) const { return runs().count(command); }
-
-private:
-    const TestSupport::TemporaryHome& m_home;
 };
 
 // Lets a held docker prune end when it goes out of scope, so the pool can drain.
@@ -297,30 +277,8 @@ QStringList badgeTexts(QQuickItem* row)
     return texts;
 }
 
-// The contrast ratio of two colours as drawn (8 bits a channel), by the sRGB relative luminance.
-double drawnContrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& color) {
-        const auto channel = [](int value) {
-            const double c = value / 255.0;
-            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) +
-               0.0722 * channel(color.blue());
-    };
-    const double x = luminance(a);
-    const double y = luminance(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
-// `top` (with its alpha) over the opaque `bottom`.
-QColor composite(const QColor& top, const QColor& bottom)
-{
-    const double a = top.alphaF();
-    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
-                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
-                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
-}
+using TestSupport::composite;
+using TestSupport::drawnContrast;
 
 QColor colorOf(const QObject* item, const char* property = "color")
 {

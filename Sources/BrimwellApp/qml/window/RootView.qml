@@ -28,19 +28,19 @@ ApplicationWindow {
     readonly property string localeName: language, Preferences.effectiveLocaleName()
 
     palette {
-        window: darkAppearance ? "#26262a" : "#f6f7f9"
-        windowText: darkAppearance ? "#ececee" : "#1d1d1f"
-        base: darkAppearance ? "#232326" : "#ffffff"
-        text: darkAppearance ? "#ececee" : "#1d1d1f"
-        button: darkAppearance ? "#3a3a3e" : "#ffffff"
-        buttonText: darkAppearance ? "#ececee" : "#1d1d1f"
-        mid: darkAppearance ? "#55555a" : "#c8c8cc"
-        dark: darkAppearance ? "#1a1a1c" : "#8e8e93"
-        light: darkAppearance ? "#48484c" : "#ffffff"
+        window: Theme.popover
+        windowText: Theme.controlText
+        base: Theme.controlBase
+        text: Theme.controlText
+        button: Theme.controlButton
+        buttonText: Theme.controlText
+        mid: Theme.controlMid
+        dark: Theme.controlDark
+        light: Theme.controlLight
         highlight: Theme.accentA
         highlightedText: Theme.onAccent
-        toolTipBase: darkAppearance ? "#3a3a3e" : "#ffffff"
-        toolTipText: darkAppearance ? "#ececee" : "#1d1d1f"
+        toolTipBase: Theme.controlButton
+        toolTipText: Theme.controlText
     }
 
     AppModel {
