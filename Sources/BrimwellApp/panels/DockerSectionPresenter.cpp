@@ -24,18 +24,17 @@ QList<RowListModel::Row> itemRows(const QList<DockerItem>& items)
     QList<RowListModel::Row> rows;
     rows.reserve(items.size());
     for (const DockerItem& item : items) {
-        rows.append(RowListModel::Row{
-            item.id(),
-            {
-                item.id(),
-                rawValue(item.kind),
-                item.name,
-                item.detail,
-                Formatting::bytes(item.size),
-                appText(QStringLiteral("删除 %@"), {item.name}),
-                item.id() == items.constLast().id(),
-            },
-        });
+        rows.append(
+            RowListModel::named(itemRoles, item.id(),
+                                {
+                                    {u"itemID", item.id()},
+                                    {u"kind", rawValue(item.kind)},
+                                    {u"name", item.name},
+                                    {u"detail", item.detail},
+                                    {u"sizeText", Formatting::bytes(item.size)},
+                                    {u"deleteToolTip", appText(QStringLiteral("删除 %@"), {item.name})},
+                                    {u"last", item.id() == items.constLast().id()},
+                                }));
     }
     return rows;
 }
@@ -110,16 +109,15 @@ void DockerSectionPresenter::refresh()
                 const auto& [key, list] = parts.at(at);
                 RowListModel* rows = items(key);
                 rows->setRows(itemRows(*list));
-                sections.append(RowListModel::Row{
-                    key,
-                    {
-                        key,
-                        appText(titles.at(at)),
-                        DockerDeepClean::inventoryHeaderText(*list),
-                        qlonglong(list->size()),
-                        QVariant::fromValue<QObject*>(rows),
-                    },
-                });
+                sections.append(
+                    RowListModel::named(sectionRoles, key,
+                                        {
+                                            {u"key", key},
+                                            {u"title", appText(titles.at(at))},
+                                            {u"headerText", DockerDeepClean::inventoryHeaderText(*list)},
+                                            {u"count", qlonglong(list->size())},
+                                            {u"items", QVariant::fromValue<QObject*>(rows)},
+                                        }));
             }
         } else {
             showsLoading = m_model->isLoadingInventory();

@@ -110,25 +110,23 @@ RowListModel::Row OverviewPresenter::cardRow(const RuleScanResult& result)
     QString& checkToolTip = m_checkToolTips[int(look)];
     if (checkToolTip.isNull())
         checkToolTip = toolTip(look);
-    return RowListModel::Row{
-        result.id(),
-        {
-            result.id(),
-            texts.name,
-            texts.safety,
-            texts.showsBadge,
-            texts.toolTip,
-            double(size),
-            Formatting::bytes(size),
-            size < 1,
-            rawValue(look),
-            symbol(look),
-            isEnabled(look),
-            checkToolTip,
-            selection != RuleSelection::none,
-            texts.styleColor,
-        },
-    };
+    return RowListModel::named(cardRoles, result.id(),
+                               {
+                                   {u"ruleID", result.id()},
+                                   {u"name", texts.name},
+                                   {u"safety", texts.safety},
+                                   {u"showsBadge", texts.showsBadge},
+                                   {u"toolTip", texts.toolTip},
+                                   {u"total", double(size)},
+                                   {u"sizeText", Formatting::bytes(size)},
+                                   {u"dimSize", size < 1},
+                                   {u"look", rawValue(look)},
+                                   {u"symbol", symbol(look)},
+                                   {u"checkEnabled", isEnabled(look)},
+                                   {u"checkToolTip", checkToolTip},
+                                   {u"selected", selection != RuleSelection::none},
+                                   {u"styleColor", texts.styleColor},
+                               });
 }
 
 void OverviewPresenter::refreshList(const QList<VisibleGroup>& visible)
@@ -153,21 +151,20 @@ void OverviewPresenter::refreshList(const QList<VisibleGroup>& visible)
             QString& name = m_categoryNames[group.category];
             if (name.isNull())
                 name = displayName(group.category);
-            groups.append(RowListModel::Row{
-                rawValue(group.category),
+            groups.append(RowListModel::named(
+                groupRoles, rawValue(group.category),
                 {
-                    rawValue(group.category),
-                    name,
-                    countText,
-                    summary(group),
-                    collapsed.contains(group.category),
-                    double(group.total()),
-                    SunburstPalette::categoryColor(group.category, visible, true),
-                    SunburstPalette::categoryColor(group.category, visible, false),
-                    qlonglong(count),
-                    QVariant::fromValue<QObject*>(list),
-                },
-            });
+                    {u"category", rawValue(group.category)},
+                    {u"name", name},
+                    {u"countText", countText},
+                    {u"summary", summary(group)},
+                    {u"collapsed", collapsed.contains(group.category)},
+                    {u"total", double(group.total())},
+                    {u"dotLight", SunburstPalette::categoryColor(group.category, visible, true)},
+                    {u"dotDark", SunburstPalette::categoryColor(group.category, visible, false)},
+                    {u"ruleCount", qlonglong(count)},
+                    {u"cards", QVariant::fromValue<QObject*>(list)},
+                }));
         }
     }
     m_groups->setRows(groups, m_springing);

@@ -34,6 +34,32 @@ void makeKeysUnique(QList<RowListModel::Row>& rows)
 
 } // namespace
 
+RowListModel::Row RowListModel::named(const QStringList& roles, const QString& key,
+                                      std::initializer_list<std::pair<QStringView, QVariant>> values)
+{
+    Row row{key, QVariantList(roles.size())};
+    QList<bool> given(roles.size(), false);
+    qsizetype next = 0;
+    for (const auto& [name, value] : values) {
+        // The values are almost always written in the table's order: look there first.
+        qsizetype at = next < roles.size() && roles.at(next) == name ? next : roles.indexOf(name);
+        if (at < 0) {
+            qWarning("RowListModel: row %s has no role named %s", qUtf8Printable(key),
+                     qUtf8Printable(name.toString()));
+            continue;
+        }
+        row.values[at] = value;
+        given[at] = true;
+        next = at + 1;
+    }
+    for (qsizetype at = 0; at < roles.size(); ++at) {
+        if (!given.at(at))
+            qWarning("RowListModel: row %s lacks the role %s", qUtf8Printable(key),
+                     qUtf8Printable(roles.at(at)));
+    }
+    return row;
+}
+
 RowListModel::RowListModel(const QStringList& roles, QObject* parent)
     : QAbstractListModel(parent), m_roles(roles)
 {}

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
 #include <QtQml/qqmlregistration.h>
+#include <initializer_list>
+#include <utility>
 
 // A list for the QML views whose rows a presenter works out: every row has a key (its identity in
 // the list) and one value per role, the roles named when the list is made. `setRows` takes the whole
@@ -41,6 +44,12 @@ public:
     };
 
     explicit RowListModel(const QStringList& roles, QObject* parent = nullptr);
+
+    // A row built by role name: each value goes to the place of its role in `roles`, the table of
+    // the row's kind. A role of the table that is not given, or a name the table does not hold, is
+    // reported as a warning (the presenters' tests fail on it) and the place stays empty.
+    static Row named(const QStringList& roles, const QString& key,
+                     std::initializer_list<std::pair<QStringView, QVariant>> values);
 
     // Replaces the rows by `rows`, announcing the difference; `animated` marks the change as one that
     // runs in the spring (it is stored only when rows come, go or move).

@@ -5,8 +5,8 @@
 #include "model/ScanEntryDisplayName.h"
 #include "panels/RuleDetailPanel.h"
 #include "platform/Pasteboard.h"
-#include "strings/AppText.h"
 #include "rules/RuleIds.h"
+#include "strings/AppText.h"
 #include "system/MaintenanceCommands.h"
 #include "text/Formatting.h"
 #include "theme/RuleStyle.h"
@@ -148,18 +148,17 @@ bool RulePagePresenter::refresh()
     for (qsizetype index = 0; index < card.shownCount; ++index) {
         const ScanEntry& entry = card.visible.at(index);
         const EntryTexts& texts = entryTexts(entry);
-        rows.append(RowListModel::Row{
-            entry.id(),
-            {
-                entry.id(),
-                texts.name,
-                texts.sizeText,
-                RuleDetailPanel::barFraction(entry.size, card.rowScale),
-                selected.contains(entry.id()),
-                texts.deleteToolTip,
-                index == card.shownCount - 1,
-            },
-        });
+        rows.append(
+            RowListModel::named(entryRoles, entry.id(),
+                                {
+                                    {u"entryID", entry.id()},
+                                    {u"name", texts.name},
+                                    {u"sizeText", texts.sizeText},
+                                    {u"fraction", RuleDetailPanel::barFraction(entry.size, card.rowScale)},
+                                    {u"selected", selected.contains(entry.id())},
+                                    {u"deleteToolTip", texts.deleteToolTip},
+                                    {u"last", index == card.shownCount - 1},
+                                }));
     }
     QVariantMap cardEnd{
         {QStringLiteral("expandVisible"), card.collapsed},

@@ -74,20 +74,18 @@ void TopSessionsPresenter::refreshRows()
         rows.reserve(sessions.size());
         for (const ScanEntry& entry : sessions) {
             const RowTexts& texts = rowTexts(entry);
-            rows.append(RowListModel::Row{
-                entry.id(),
-                {
-                    entry.id(),
-                    entry.url,
-                    texts.name,
-                    texts.fileName,
-                    texts.sizeText,
-                    m_ticks.contains(entry.id()),
-                    texts.deleteTitle,
-                    texts.deleteToolTip,
-                    entry.id() == sessions.constLast().id(),
-                },
-            });
+            rows.append(RowListModel::named(rowRoles, entry.id(),
+                                            {
+                                                {u"path", entry.id()},
+                                                {u"url", entry.url},
+                                                {u"name", texts.name},
+                                                {u"fileName", texts.fileName},
+                                                {u"sizeText", texts.sizeText},
+                                                {u"selected", m_ticks.contains(entry.id())},
+                                                {u"deleteTitle", texts.deleteTitle},
+                                                {u"deleteToolTip", texts.deleteToolTip},
+                                                {u"last", entry.id() == sessions.constLast().id()},
+                                            }));
         }
     }
     m_rows->setRows(rows);

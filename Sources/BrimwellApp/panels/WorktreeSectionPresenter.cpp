@@ -90,51 +90,58 @@ void WorktreeSectionPresenter::refresh()
         for (const WorktreeBadge& chip : worktreeSummaryChips(*worktrees)) {
             const ColorPair text =
                 WorktreeChipColor::tintedText(chip.color, WorktreeChipColor::summaryFillOpacity);
-            chips.append(RowListModel::Row{chip.color, {chip.text, chip.color, text.light, text.dark}});
+            chips.append(RowListModel::named(chipRoles, chip.color,
+                                             {
+                                                 {u"text", chip.text},
+                                                 {u"colorName", chip.color},
+                                                 {u"textLight", text.light},
+                                                 {u"textDark", text.dark},
+                                             }));
         }
         for (const WorktreeRepoGroup& group : worktreeGroups(*worktrees)) {
             QList<RowListModel::Row> rows;
             for (const WorktreeInfo& info : worktreeCardOrder(group.items)) {
-                rows.append(RowListModel::Row{
-                    info.id(),
+                rows.append(RowListModel::named(
+                    rowRoles, info.id(),
                     {
-                        info.path,
-                        info.repoName,
-                        WorktreeRowText::branchChipText(info),
-                        info.branch.has_value(),
-                        WorktreeRowText::branchToolTip(info),
-                        WorktreeChipColor::branchChipText(info.branch.has_value()).light,
-                        WorktreeChipColor::branchChipText(info.branch.has_value()).dark,
-                        badgeMaps(worktreeBadges(info)),
-                        WorktreeRowText::abbreviatingHome(info.path, home),
-                        info.lastModified ? Formatting::age(*info.lastModified, now) : QString(),
-                        info.size.has_value(),
-                        info.size ? Formatting::bytes(*info.size) : QString(),
-                        worktreeBarFraction(info, maxSize),
-                        removing == info.path,
-                        removing.has_value(),
-                        WorktreeRowText::deleteTitle(info),
-                        WorktreeRowText::deleteWarning(info),
-                        WorktreeRowText::deleteButtonTitle(info),
-                    },
-                });
+                        {u"path", info.path},
+                        {u"repoName", info.repoName},
+                        {u"branchText", WorktreeRowText::branchChipText(info)},
+                        {u"hasBranch", info.branch.has_value()},
+                        {u"branchToolTip", WorktreeRowText::branchToolTip(info)},
+                        {u"branchTextLight",
+                         WorktreeChipColor::branchChipText(info.branch.has_value()).light},
+                        {u"branchTextDark", WorktreeChipColor::branchChipText(info.branch.has_value()).dark},
+                        {u"badges", badgeMaps(worktreeBadges(info))},
+                        {u"shortPath", WorktreeRowText::abbreviatingHome(info.path, home)},
+                        {u"ageText",
+                         info.lastModified ? Formatting::age(*info.lastModified, now) : QString()},
+                        {u"measured", info.size.has_value()},
+                        {u"sizeText", info.size ? Formatting::bytes(*info.size) : QString()},
+                        {u"fraction", worktreeBarFraction(info, maxSize)},
+                        {u"removing", removing == info.path},
+                        {u"deleteDisabled", removing.has_value()},
+                        {u"deleteTitle", WorktreeRowText::deleteTitle(info)},
+                        {u"deleteWarning", WorktreeRowText::deleteWarning(info)},
+                        {u"deleteButtonTitle", WorktreeRowText::deleteButtonTitle(info)},
+                    }));
             }
             RowListModel* list = m_rows.take(group.repoPath);
             if (!list)
                 list = new RowListModel(rowRoles, this);
             list->setRows(rows);
             kept.insert(group.repoPath, list);
-            groups.append(RowListModel::Row{
-                group.repoPath,
+            groups.append(RowListModel::named(
+                groupRoles, group.repoPath,
                 {
-                    group.repoPath,
-                    worktreeRepoName(group.repoPath),
-                    WorktreeRowText::abbreviatingHome(group.repoPath, home),
-                    appText(QStringLiteral("%lld 个 · %@"), {QString::number(group.items.size()),
-                                                             Formatting::bytes(worktreeTotal(group.items))}),
-                    QVariant::fromValue<QObject*>(list),
-                },
-            });
+                    {u"repoPath", group.repoPath},
+                    {u"name", worktreeRepoName(group.repoPath)},
+                    {u"shortPath", WorktreeRowText::abbreviatingHome(group.repoPath, home)},
+                    {u"headerText", appText(QStringLiteral("%lld 个 · %@"),
+                                            {QString::number(group.items.size()),
+                                             Formatting::bytes(worktreeTotal(group.items))})},
+                    {u"rows", QVariant::fromValue<QObject*>(list)},
+                }));
         }
     }
     m_summary->setRows(chips);

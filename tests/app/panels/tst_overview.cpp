@@ -1,6 +1,7 @@
 #include "AppModelFixture.h"
 #include "ModelWatch.h"
 #include "OverviewHarness.h"
+#include "RowTables.h"
 #include "ScanHold.h"
 #include "panels/OverviewPresenter.h"
 
@@ -105,6 +106,7 @@ class TestOverview : public QObject
 
 private slots:
     void initTestCase() { Localization::setLanguage(AppLanguage::chinese); }
+    void init() { failOnRowTableMismatch(); }
     void cleanupTestCase() { Localization::setLanguage(AppLanguage::system); }
 
     // While the first scan runs and nothing has arrived the list is empty without a note; once the

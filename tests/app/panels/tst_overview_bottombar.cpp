@@ -1,6 +1,7 @@
 #include "AppModelFixture.h"
 #include "KeyPresses.h"
 #include "OverviewHarness.h"
+#include "RowTables.h"
 
 #include "app/Preferences.h"
 #include "model/ActionTools.h"
@@ -81,7 +82,11 @@ class TestOverviewBottomBar : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { Localization::setLanguage(AppLanguage::chinese); }
+    void init()
+    {
+        Localization::setLanguage(AppLanguage::chinese);
+        failOnRowTableMismatch();
+    }
     void cleanupTestCase() { Localization::setLanguage(AppLanguage::system); }
 
     void selectionStatus_data()

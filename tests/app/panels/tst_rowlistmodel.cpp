@@ -101,6 +101,56 @@ class TestRowListModel : public QObject
     Q_OBJECT
 
 private slots:
+    // A row built by name puts each value at its role's place; a role left out or a name the table
+    // does not hold is warned about, so a presenter's row that drifts from its table is caught.
+    void namedRowsFollowTheTable_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("warnings");
+
+        QTest::newRow("every role, in order")
+            << QStringList{"a", "b", "c"} << QStringList{"a", "b", "c"} << QStringList{};
+        QTest::newRow("every role, out of order")
+            << QStringList{"c", "a", "b"} << QStringList{"a", "b", "c"} << QStringList{};
+        QTest::newRow("a role left out") << QStringList{"a", "c"} << QStringList{"a", "", "c"}
+                                         << QStringList{"RowListModel: row k lacks the role b"};
+        QTest::newRow("a name the table lacks")
+            << QStringList{"a", "b", "x", "c"} << QStringList{"a", "b", "c"}
+            << QStringList{"RowListModel: row k has no role named x"};
+    }
+
+    void namedRowsFollowTheTable()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, warnings);
+        for (const QString& warning : warnings)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+        const QStringList roles{"a", "b", "c"};
+        // Each role's value is its own name.
+        const auto value = [&](qsizetype at) {
+            return std::pair<QStringView, QVariant>(names.at(at), names.at(at));
+        };
+        RowListModel::Row row;
+        switch (names.size()) {
+        case 2:
+            row = RowListModel::named(roles, "k", {value(0), value(1)});
+            break;
+        case 3:
+            row = RowListModel::named(roles, "k", {value(0), value(1), value(2)});
+            break;
+        default:
+            row = RowListModel::named(roles, "k", {value(0), value(1), value(2), value(3)});
+            break;
+        }
+        QCOMPARE(row.key, QStringLiteral("k"));
+        QStringList got;
+        for (const QVariant& v : row.values)
+            got << v.toString();
+        QCOMPARE(got, expected);
+    }
+
     void announcesTheDifference_data()
     {
         QTest::addColumn<QString>("before");

@@ -1,3 +1,4 @@
+#include "RowTables.h"
 #include "panels/RuleDetailPanel.h"
 #include "platform/Pasteboard.h"
 #include "platform/RevealInFinder.h"
@@ -48,6 +49,7 @@ class TestRulePage : public QObject
 
 private slots:
     void initTestCase() { Localization::setLanguage(AppLanguage::chinese); }
+    void init() { failOnRowTableMismatch(); }
     void cleanupTestCase() { Localization::setLanguage(AppLanguage::system); }
 
     void embeddedCommand_data()

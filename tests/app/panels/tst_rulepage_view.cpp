@@ -1,6 +1,7 @@
 #include "AppModelFixture.h"
 #include "KeyPresses.h"
 #include "ModelWatch.h"
+#include "RowTables.h"
 #include "RulePageHarness.h"
 #include "panels/RulePagePresenter.h"
 
@@ -120,6 +121,7 @@ private slots:
 
     void init()
     {
+        failOnRowTableMismatch();
         // Every test starts with nothing selected.
         for (const RuleScanResult& result : m_model->results()) {
             if (m_model->selection(result) != RuleSelection::none) {

@@ -3,6 +3,7 @@
 // of worktrees, their badges, summary chips and removal warnings.
 
 #include "DrawnContrast.h"
+#include "RowTables.h"
 #include "panels/DockerDeepClean.h"
 #include "panels/TopSessionSelection.h"
 #include "panels/WorktreeBadge.h"
@@ -98,7 +99,11 @@ class TestRuleSections : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { Localization::setLanguage(AppLanguage::chinese); }
+    void init()
+    {
+        Localization::setLanguage(AppLanguage::chinese);
+        failOnRowTableMismatch();
+    }
     void cleanupTestCase() { Localization::setLanguage(AppLanguage::system); }
 
     void reclaimHint_data()

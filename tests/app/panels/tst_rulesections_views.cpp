@@ -6,6 +6,7 @@
 #include "DockerStandIn.h"
 #include "DrawnContrast.h"
 #include "ModelWatch.h"
+#include "RowTables.h"
 #include "SectionHarness.h"
 #include "model/ScanEntryDisplayName.h"
 #include "panels/DockerSectionPresenter.h"
@@ -321,7 +322,11 @@ class TestRuleSectionsViews : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { Localization::setLanguage(AppLanguage::chinese); }
+    void init()
+    {
+        Localization::setLanguage(AppLanguage::chinese);
+        failOnRowTableMismatch();
+    }
     void cleanupTestCase() { Localization::setLanguage(AppLanguage::system); }
 
     // ---- Docker ----
