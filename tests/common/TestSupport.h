@@ -30,6 +30,17 @@ inline void writeFile(const QString& path, const QByteArray& contents = {})
     file.write(contents);
 }
 
+// Fills `folder` with what a link may point at: a 5,000-byte "log.jsonl", a "folder" holding a
+// 7,000-byte "inner.jsonl", and "sparse", a 10 GiB sparse file that takes almost no space.
+inline void writeLinkTargets(const QString& folder)
+{
+    writeFile(folder + QStringLiteral("/log.jsonl"), QByteArray(5000, 'l'));
+    writeFile(folder + QStringLiteral("/folder/inner.jsonl"), QByteArray(7000, 'f'));
+    QFile sparse(folder + QStringLiteral("/sparse"));
+    QVERIFY(sparse.open(QIODevice::WriteOnly));
+    QVERIFY(sparse.resize(qint64(10) << 30));
+}
+
 // Writes an executable shell script (a stand-in for an outside tool).
 inline void writeScript(const QString& path, const QByteArray& body)
 {

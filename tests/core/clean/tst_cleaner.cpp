@@ -1,4 +1,5 @@
 #include "BlockingReads.h"
+#include "DescriptorLimit.h"
 #include "Mounts.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
@@ -624,12 +625,8 @@ private slots:
         ::close(fd);
 
         // Few descriptors, as on macOS by default: a walk holding one per level would run out.
-        constexpr rlim_t descriptorLimit = 256;
-        rlimit previousLimit;
-        QVERIFY(::getrlimit(RLIMIT_NOFILE, &previousLimit) == 0);
-        rlimit lowered = previousLimit;
-        lowered.rlim_cur = std::min(previousLimit.rlim_cur, descriptorLimit);
-        QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
+        DescriptorLimit descriptors(256);
+        QVERIFY(descriptors.lowered());
         bool removed = false;
         QString message;
         std::unique_ptr<QThread> thread(
@@ -637,7 +634,7 @@ private slots:
         thread->setStackSize(BlockingReads::smallStack);
         thread->start();
         const bool ended = thread->wait(QDeadlineTimer(120000));
-        ::setrlimit(RLIMIT_NOFILE, &previousLimit);
+        descriptors.restore();
         QVERIFY(ended);
         if (exists(top)) // Qt's own recursive removal would not cope with what is left.
             QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), top});

@@ -283,12 +283,9 @@ private slots:
         QFETCH(QString, agent);
         QFETCH(QString, target);
         const QString elsewhere = m_home->filePath(QStringLiteral("elsewhere"));
-        writeFile(elsewhere + QStringLiteral("/log.jsonl"), QByteArray(5000, 'l'));
-        writeFile(elsewhere + QStringLiteral("/folder/inner.jsonl"), QByteArray(7000, 'f'));
-        QFile sparse(elsewhere + QStringLiteral("/sparse"));
-        QVERIFY(sparse.open(QIODevice::WriteOnly));
-        QVERIFY(sparse.resize(qint64(10) << 30));
-        sparse.close();
+        writeLinkTargets(elsewhere);
+        if (QTest::currentTestFailed())
+            return;
         if (!target.startsWith(QLatin1Char('/')))
             target = elsewhere + QLatin1Char('/') + target;
 

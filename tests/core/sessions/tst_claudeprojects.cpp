@@ -525,12 +525,9 @@ private slots:
         QFETCH(QString, link);
         QFETCH(qint64, total);
         const QString elsewhere = m_home->filePath(QStringLiteral("elsewhere"));
-        writeFile(elsewhere + QStringLiteral("/log.jsonl"), QByteArray(5000, 'l'));
-        writeFile(elsewhere + QStringLiteral("/folder/inner.jsonl"), QByteArray(7000, 'f'));
-        QFile sparse(elsewhere + QStringLiteral("/sparse"));
-        QVERIFY(sparse.open(QIODevice::WriteOnly));
-        QVERIFY(sparse.resize(qint64(10) << 30));
-        sparse.close();
+        writeLinkTargets(elsewhere);
+        if (QTest::currentTestFailed())
+            return;
 
         const QString name = link.section(QStringLiteral(" -> "), 0, 0);
         QString target = link.section(QStringLiteral(" -> "), 1);

@@ -1,3 +1,4 @@
+#include "DescriptorLimit.h"
 #include "TestSupport.h"
 #include "sizing/Cancellation.h"
 #include "sizing/DirectorySizer.h"
@@ -382,14 +383,10 @@ private slots:
         }
         ::close(fd);
 
-        constexpr rlim_t descriptorLimit = 256;
-        rlimit previousLimit;
-        QVERIFY(::getrlimit(RLIMIT_NOFILE, &previousLimit) == 0);
-        rlimit lowered = previousLimit;
-        lowered.rlim_cur = std::min(previousLimit.rlim_cur, descriptorLimit);
-        QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
+        DescriptorLimit descriptors(256);
+        QVERIFY(descriptors.lowered());
         const QList<DirectoryStats> stats = DirectorySizer::stats({root}, hardLinked);
-        ::setrlimit(RLIMIT_NOFILE, &previousLimit);
+        descriptors.restore();
         // Qt's own recursive removal would not cope with paths this long.
         QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), root});
 
