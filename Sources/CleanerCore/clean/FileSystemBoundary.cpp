@@ -99,9 +99,26 @@ std::optional<QByteArray> realPathOf(int fd)
     errno = ENOSYS;
     const QByteArray path;
 #endif
-    // Anything but an absolute path (a folder removed meanwhile reads "… (deleted)") cannot be compared.
-    if (!path.startsWith('/') || path.endsWith(" (deleted)")) {
+    // Anything but an absolute path cannot be compared.
+    if (!path.startsWith('/')) {
         errno = ENOENT;
+        return std::nullopt;
+    }
+    // The descriptor tells whether the text names the folder, not the text: a folder removed meanwhile
+    // has no link left (Linux then adds " (deleted)" to its path, which a real name may end in too), and
+    // the folder the path leads to now must be this one (not a folder swapped in or mounted over it).
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0)
+        return std::nullopt;
+    if (opened.st_nlink == 0) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    struct stat named;
+    if (::stat(path.constData(), &named) != 0)
+        return std::nullopt;
+    if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+        errno = ESTALE;
         return std::nullopt;
     }
     return path;

@@ -15,8 +15,10 @@ namespace FileSystemBoundary {
 // second time, which keeps the device number).
 bool isOtherFileSystem(int fd, const struct stat& status, dev_t device);
 
-// The absolute path of the open folder `fd` as the system resolved it when it was opened (no link on
-// the way, whatever path text led there); nothing, with errno set, when the system cannot tell.
+// The absolute path at which the open folder `fd` lies now, as the system keeps it for the descriptor
+// (no link on the way, whatever path text led there). Nothing, with errno set, when the system cannot
+// tell, when the folder was removed (ENOENT), or when that path no longer leads to this folder
+// (ESTALE); the descriptor decides, so a folder whose name ends in " (deleted)" is a folder.
 std::optional<QByteArray> realPathOf(int fd);
 
 // The mount points of the system's mount table (this process's view), in the table's order; nothing

@@ -250,6 +250,84 @@ QByteArray nameInTrash(const QByteArray& name, int attempt)
     return name.left(kept) + unique;
 }
 
+// Where an open folder really lies (whatever links the path text went through) and what the mount
+// table holds; `code` is the error when either cannot be told.
+struct MountView
+{
+    QByteArray folder;
+    QList<QByteArray> mounts;
+    int code = 0;
+};
+
+MountView viewFrom(int folderFd)
+{
+    MountView view;
+    const std::optional<QByteArray> folder = FileSystemBoundary::realPathOf(folderFd);
+    if (!folder) {
+        view.code = errno;
+        return view;
+    }
+    view.folder = *folder;
+    const std::optional<QList<QByteArray>> mounts = FileSystemBoundary::mountPoints(&view.code);
+    if (!mounts)
+        return view;
+    view.mounts = *mounts;
+    view.code = 0;
+    return view;
+}
+
+// The real path of the item `name` of the folder that `view` looked at.
+QByteArray itemPath(const MountView& view, const QByteArray& name)
+{
+    return (view.folder == "/" ? QByteArray() : view.folder) + '/' + name;
+}
+
+// The path, below the item `name`, of the shallowest mount point at or below it ("" when the item is
+// one); nothing when it holds none.
+std::optional<QByteArray> mountInside(const MountView& view, const QByteArray& name)
+{
+    const QByteArray real = itemPath(view, name);
+    const std::optional<QByteArray> mount = FileSystemBoundary::mountAtOrBelow(view.mounts, real);
+    if (!mount)
+        return std::nullopt;
+    return mount->mid(real.size());
+}
+
+// Looks again once the item is in the Trash (as `trashName`, with the info file `infoName`): a mount
+// made inside it between the check before the move and the move came along, and emptying the Trash
+// would remove what it shows. An item that holds a mount, or whose place or mount table cannot be
+// told, goes back to where it was (through the same folder, never over a name standing there) and its
+// info file is removed: it fails as the refusal before the move would have. When the way back is
+// taken, it stays in the Trash with its info file, so that nothing is lost, and the failure names
+// where it is and why it could not go back.
+bool confirmMove(const TrashFolder& trash, const QByteArray& trashName, const QByteArray& infoName,
+                 int folderFd, const QByteArray& name, const QByteArray& absolute, QString* errorMessage)
+{
+    const MountView after = viewFrom(trash.files.get());
+    std::optional<QByteArray> below;
+    int refusal = after.code;
+    if (refusal == 0) {
+        below = mountInside(after, trashName);
+        if (!below)
+            return true;
+        refusal = EXDEV;
+    }
+    const int back =
+        moveWithoutReplacing(trash.files.get(), trashName.constData(), folderFd, name.constData());
+    if (back == 0) {
+        ::unlinkat(trash.info.get(), infoName.constData(), 0);
+        setReason(errorMessage, below ? absolute + *below : QByteArray(), refusal);
+        return false;
+    }
+    if (errorMessage) {
+        QString inTrash, wayBack;
+        setReason(&inTrash, trash.path + "/files/" + trashName + below.value_or(QByteArray()), refusal);
+        setReason(&wayBack, absolute, back);
+        *errorMessage = inTrash + QStringLiteral("; ") + wayBack;
+    }
+    return false;
+}
+
 // The item's path relative to the top folder `top` of its file system.
 QByteArray relativeTo(const QByteArray& path, const QByteArray& top)
 {
@@ -278,23 +356,16 @@ bool moveItem(int folderFd, const QByteArray& name, const QByteArray& path, QStr
     const QByteArray absolute =
         path.startsWith('/') ? path : QFile::encodeName(QDir::currentPath()) + '/' + path;
 
-    // Where the item really lies (whatever links the path text went through), and what is mounted
-    // there. A live mount at or below the item never goes to the Trash: emptying the Trash would then
-    // remove what is mounted.
-    const std::optional<QByteArray> folder = FileSystemBoundary::realPathOf(folderFd);
-    if (!folder) {
-        setReason(errorMessage, {}, errno);
+    // Where the item really lies, and what is mounted there. A live mount at or below the item never
+    // goes to the Trash: emptying the Trash would then remove what is mounted.
+    const MountView before = viewFrom(folderFd);
+    if (before.code != 0) {
+        setReason(errorMessage, {}, before.code);
         return false;
     }
-    int tableCode = 0;
-    const std::optional<QList<QByteArray>> mounts = FileSystemBoundary::mountPoints(&tableCode);
-    if (!mounts) {
-        setReason(errorMessage, {}, tableCode);
-        return false;
-    }
-    const QByteArray real = (*folder == "/" ? QByteArray() : *folder) + '/' + name;
-    if (const std::optional<QByteArray> mount = FileSystemBoundary::mountAtOrBelow(*mounts, real)) {
-        setReason(errorMessage, absolute + mount->mid(real.size()), EXDEV);
+    const QByteArray real = itemPath(before, name);
+    if (const std::optional<QByteArray> below = mountInside(before, name)) {
+        setReason(errorMessage, absolute + *below, EXDEV);
         return false;
     }
 
@@ -305,7 +376,8 @@ bool moveItem(int folderFd, const QByteArray& name, const QByteArray& path, QStr
         ::stat(QFile::encodeName(QDir::homePath()).constData(), &home) != 0 || home.st_dev == item.st_dev;
     std::optional<TrashFolder> trash = homeTrash(onHomeDevice ? errorMessage : nullptr);
     if (!onHomeDevice)
-        trash = volumeTrash(FileSystemBoundary::mountHolding(*mounts, *folder), item.st_dev, errorMessage);
+        trash = volumeTrash(FileSystemBoundary::mountHolding(before.mounts, before.folder), item.st_dev,
+                            errorMessage);
     if (!trash)
         return false;
     if (trash->device != item.st_dev) {
@@ -344,7 +416,7 @@ bool moveItem(int folderFd, const QByteArray& name, const QByteArray& path, QStr
         }
         code = moveWithoutReplacing(folderFd, name.constData(), trash->files.get(), trashName.constData());
         if (code == 0)
-            return true;
+            return confirmMove(*trash, trashName, infoName, folderFd, name, absolute, errorMessage);
         ::unlinkat(trash->info.get(), infoName.constData(), 0);
         if (code == EEXIST || code == ENOTEMPTY)
             continue;
