@@ -1,7 +1,8 @@
 #pragma once
 
 // A small HTTP server on a local address for the update checks: it answers every request with one
-// fixed answer, streams a body of a given length without announcing it, or never answers at all.
+// fixed answer, streams a body of a given length without announcing it, drips a body that never ends
+// one byte at a time, or never answers at all.
 // `ServerThread` runs one on a thread of its own, so it sends as fast as the system takes the bytes.
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -32,6 +34,10 @@ public:
     // Answers 200 with `length` bytes of filler and no length header: the connection's close ends the
     // body.
     void streamInstead(qint64 length) { m_streamLength = length; }
+
+    // Answers 200 without a length, then sends one byte of filler every `intervalMs`, for as long as
+    // the connection stays open.
+    void dripInstead(int intervalMs) { m_dripIntervalMs = intervalMs; }
 
     bool isListening() const { return m_server.isListening(); }
     QString url(const QString& path = QStringLiteral("/appcast.xml")) const
@@ -70,6 +76,13 @@ private:
         ++m_requests;
         if (m_status == 0)
             return;
+        if (m_dripIntervalMs > 0) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nConnection: close\r\n\r\n");
+            auto* drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+            drip->start(m_dripIntervalMs);
+            return;
+        }
         if (m_streamLength > 0) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nConnection: close\r\n\r\n");
             socket->setProperty("streamed", qint64(0));
@@ -102,6 +115,7 @@ private:
     QByteArray m_body;
     QByteArray m_headers;
     qint64 m_streamLength = 0;
+    int m_dripIntervalMs = 0;
     std::atomic<int> m_requests = 0;
     std::atomic<qint64> m_bytesSent = 0;
 };

@@ -14,14 +14,21 @@ namespace {
 
 // Feeds are small; a larger answer is not a feed.
 constexpr qint64 maximumFeedBytes = 4 * 1024 * 1024;
-constexpr int transferTimeoutMs = 30000;
 
 } // namespace
 
 AppcastUpdateController::AppcastUpdateController(const QString& currentVersion, QObject* parent)
     : UpdateController(parent),
       m_currentVersion(currentVersion.isEmpty() ? QCoreApplication::applicationVersion() : currentVersion)
-{}
+{
+    // One deadline for the whole check: a transfer timeout starts again with every byte that arrives,
+    // and with every redirect.
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        if (m_reply)
+            m_reply->abort();
+    });
+}
 
 QUrl AppcastUpdateController::feedUrl() const
 {
@@ -74,7 +81,6 @@ void AppcastUpdateController::start(bool userInitiated)
         setStatus(QStringLiteral("checking"));
 
     QNetworkRequest request(feed);
-    request.setTransferTimeout(transferTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     m_reply = m_network.get(request);
@@ -94,6 +100,7 @@ void AppcastUpdateController::start(bool userInitiated)
     });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { readAvailable(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+    m_deadline.start(m_checkDeadline);
 }
 
 void AppcastUpdateController::readAvailable(QNetworkReply* reply)
@@ -110,6 +117,7 @@ void AppcastUpdateController::finished(QNetworkReply* reply)
     reply->deleteLater();
     if (reply != m_reply)
         return;
+    m_deadline.stop();
     if (reply->error() == QNetworkReply::NoError)
         readAvailable(reply);
     m_reply = nullptr;
@@ -144,6 +152,7 @@ void AppcastUpdateController::finished(QNetworkReply* reply)
 
 void AppcastUpdateController::dismiss()
 {
+    m_deadline.stop();
     if (m_reply) {
         QNetworkReply* reply = m_reply;
         m_reply = nullptr;

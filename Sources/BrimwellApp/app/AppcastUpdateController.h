@@ -7,7 +7,10 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
+
+#include <chrono>
 
 class QNetworkReply;
 
@@ -16,8 +19,10 @@ class QNetworkReply;
 // settings, fetches the appcast feed and compares its newest release with the running version.
 // Without a feed address it cannot check. Only addresses that `Appcast::isAcceptedUrl` accepts are
 // fetched (the feed and every redirect) or offered (the newer release's link); any other ends the
-// check as failed. The feed is read as it arrives and given up past 4 MiB. The result is shown by the
-// window's update dialog, which reads `status` and the release fields.
+// check as failed. The feed is read as it arrives and given up past 4 MiB. The whole check, redirects
+// included, has one deadline from its start (30 s unless set otherwise): a feed still arriving then,
+// however slowly, ends the check as failed. The result is shown by the window's update dialog, which
+// reads `status` and the release fields.
 class AppcastUpdateController : public UpdateController
 {
     Q_OBJECT
@@ -30,6 +35,7 @@ class AppcastUpdateController : public UpdateController
 public:
     static constexpr const char* feedSettingKey = "SUFeedURL";
     static constexpr const char* automaticChecksSettingKey = "SUEnableAutomaticChecks";
+    static constexpr std::chrono::milliseconds defaultCheckDeadline = std::chrono::seconds(30);
 
     // `currentVersion` empty: the application's version.
     explicit AppcastUpdateController(const QString& currentVersion = QString(), QObject* parent = nullptr);
@@ -44,6 +50,8 @@ public:
     QUrl downloadUrl() const { return m_latest.downloadUrl; }
     QString currentVersion() const { return m_currentVersion; }
     QUrl feedUrl() const;
+    // How long a check may take from its start; for the checks started after the call.
+    void setCheckDeadline(std::chrono::milliseconds deadline) { m_checkDeadline = deadline; }
 
     // Closes the shown result, or stops a check in progress.
     Q_INVOKABLE void dismiss();
@@ -62,6 +70,9 @@ private:
 
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_reply;
+    // Runs once per check, from its start: when it fires, the reply in flight is given up.
+    QTimer m_deadline;
+    std::chrono::milliseconds m_checkDeadline = defaultCheckDeadline;
     QString m_currentVersion;
     QString m_status = QStringLiteral("idle");
     AppcastItem m_latest;

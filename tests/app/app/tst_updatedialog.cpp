@@ -80,29 +80,45 @@ private slots:
     {
         // A row that failed leaves no result shown for the next one.
         QMetaObject::invokeMethod(Updater::shared()->controller(), "dismiss");
+        if (auto* controller = qobject_cast<AppcastUpdateController*>(Updater::shared()->controller()))
+            controller->setCheckDeadline(AppcastUpdateController::defaultCheckDeadline);
     }
 
     void showsEveryStatusButIdle_data()
     {
         QTest::addColumn<int>("httpStatus");
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("drips"); // one byte every half second, never ending
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("detail");
         QTest::addColumn<int>("key");
         QTest::addColumn<QUrl>("opened");
         // A server that never answers keeps the check going.
-        QTest::newRow("checking, Escape stops it") << 0 << QByteArray() << "checking"
-                                                   << "正在检查更新…" << int(Qt::Key_Escape) << QUrl();
-        QTest::newRow("up to date, Return confirms") << 200 << feed("1.0") << "upToDate"
-                                                     << "已是最新版本" << int(Qt::Key_Return) << QUrl();
-        QTest::newRow("failed, Escape closes") << 200 << QByteArray("not a feed") << "failed"
-                                               << "无法检查更新" << int(Qt::Key_Escape) << QUrl();
+        QTest::newRow("checking, Escape stops it") << 0 << QByteArray() << false << "checking"
+                                                   << "正在检查更新…"
+                                                   << "" << int(Qt::Key_Escape) << QUrl();
+        QTest::newRow("up to date, Return confirms")
+            << 200 << feed("1.0") << false << "upToDate"
+            << "已是最新版本"
+            << "Brimwell 1.0 是当前最新的版本。" << int(Qt::Key_Return) << QUrl();
+        QTest::newRow("failed, Escape closes")
+            << 200 << QByteArray("not a feed") << false << "failed"
+            << "无法检查更新"
+            << "无法读取更新源，请稍后再试。" << int(Qt::Key_Escape) << QUrl();
+        QTest::newRow("feed past the deadline, Return closes")
+            << 200 << QByteArray() << true << "failed"
+            << "无法检查更新"
+            << "无法读取更新源，请稍后再试。" << int(Qt::Key_Return) << QUrl();
         QTest::newRow("newer, Return downloads")
-            << 200 << feed("9.0") << "updateAvailable"
-            << "有新版本可用" << int(Qt::Key_Return)
+            << 200 << feed("9.0") << false << "updateAvailable"
+            << "有新版本可用"
+            << "Brimwell 9.0 已发布，当前版本为 1.0。" << int(Qt::Key_Return)
             << QUrl(QStringLiteral("https://example.com/Brimwell-9.0.zip"));
-        QTest::newRow("newer, Escape cancels") << 200 << feed("9.0") << "updateAvailable"
-                                               << "有新版本可用" << int(Qt::Key_Escape) << QUrl();
+        QTest::newRow("newer, Escape cancels")
+            << 200 << feed("9.0") << false << "updateAvailable"
+            << "有新版本可用"
+            << "Brimwell 9.0 已发布，当前版本为 1.0。" << int(Qt::Key_Escape) << QUrl();
     }
 
     // The window's update dialog opens for a check from the options menu, shows its status and is
@@ -111,11 +127,19 @@ private slots:
     {
         QFETCH(int, httpStatus);
         QFETCH(QByteArray, body);
+        QFETCH(bool, drips);
         QFETCH(QString, status);
         QFETCH(QString, title);
+        QFETCH(QString, detail);
         QFETCH(int, key);
         QFETCH(QUrl, opened);
         FeedServer server(httpStatus, body);
+        if (drips) {
+            server.dripInstead(500);
+            auto* controller = qobject_cast<AppcastUpdateController*>(Updater::shared()->controller());
+            QVERIFY(controller);
+            controller->setCheckDeadline(std::chrono::milliseconds(1500));
+        }
         {
             const auto settings = Localization::userDefaults();
             settings->setValue(QLatin1String(AppcastUpdateController::feedSettingKey), server.url());
@@ -149,6 +173,13 @@ private slots:
         QVERIFY(titleText);
         QVERIFY(titleText->isVisible());
         QCOMPARE(titleText->property("text").toString(), title);
+        // The texts that show beside the title's, in the dialog's column.
+        QStringList shown;
+        for (QQuickItem* item : titleText->parentItem()->childItems()) {
+            if (item != titleText && item->isVisible() && item->inherits("QQuickText"))
+                shown << item->property("text").toString();
+        }
+        QCOMPARE(shown, detail.isEmpty() ? QStringList() : QStringList{detail});
 
         QTest::keyClick(window.get(), Qt::Key(key));
         QTRY_VERIFY(!dialog->property("visible").toBool());

@@ -314,6 +314,45 @@ private slots:
         }
     }
 
+    void deadlineEndsTheCheck_data()
+    {
+        QTest::addColumn<bool>("redirected");
+        QTest::addColumn<bool>("userInitiated");
+        QTest::newRow("a dripping feed") << false << true;
+        QTest::newRow("redirected to a dripping feed") << true << true;
+        QTest::newRow("a dripping feed, checked in the background") << false << false;
+    }
+
+    // A feed that sends one byte every half second, and never ends, holds the check no longer than
+    // its one deadline, redirects included: the check then fails (quietly in the background) and a new
+    // one may start.
+    void deadlineEndsTheCheck()
+    {
+        QFETCH(bool, redirected);
+        QFETCH(bool, userInitiated);
+        FeedServer dripping(200, QByteArray());
+        dripping.dripInstead(500);
+        std::unique_ptr<FeedServer> redirect;
+        if (redirected)
+            redirect = std::make_unique<FeedServer>(302, QByteArray(),
+                                                    "Location: " + dripping.url().toUtf8() + "\r\n");
+        configure(redirect ? redirect->url() : dripping.url(), false);
+        AppcastUpdateController controller(QStringLiteral("1.0"));
+        controller.setCheckDeadline(std::chrono::milliseconds(1500));
+
+        if (userInitiated)
+            controller.checkForUpdates();
+        else
+            controller.checkForUpdatesInBackground();
+        QVERIFY(!controller.canCheckForUpdates());
+        QCOMPARE(controller.status(), userInitiated ? QStringLiteral("checking") : QStringLiteral("idle"));
+        QTRY_VERIFY_WITH_TIMEOUT(controller.canCheckForUpdates(), 15000);
+        QCOMPARE(controller.status(), userInitiated ? QStringLiteral("failed") : QStringLiteral("idle"));
+        QCOMPARE(dripping.requests(), 1);
+        if (redirect)
+            QCOMPARE(redirect->requests(), 1);
+    }
+
     void acceptedUrls_data()
     {
         QTest::addColumn<QString>("url");
