@@ -6,7 +6,9 @@
 #include <QVariantMap>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +20,9 @@ struct SessionSettings
 {
     QMutex lock;
     QVariantMap values;
+    // Set when the settings file could not be read or written after all: the settings live here for
+    // the rest of the session.
+    bool fileFailed = false;
 };
 
 SessionSettings& session()
@@ -52,17 +57,41 @@ QString probedFilePath()
     return path;
 }
 
-// Missing (nothing at the place), or a regular file no larger than a settings file is, following a
-// link to one. Looked at with stat calls only.
-bool isUsable(const QString& path)
+// How the settings file can be used.
+enum class FileUse {
+    // Missing (nothing at the place), or a regular file no larger than a settings file is, following a
+    // link to one, that this process may read and write.
+    readWrite,
+    // Such a file that this process may only read: what it holds is read once, and the settings live
+    // in memory from there (Qt would keep a change only in the settings object, which each call site
+    // makes anew).
+    readOnly,
+    // Anything else: not opened at all.
+    none,
+};
+
+// Looked at with stat and access calls only.
+FileUse fileUse(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat info = {};
     if (::lstat(native.constData(), &info) != 0)
-        return errno == ENOENT;
-    if (::stat(native.constData(), &info) != 0)
-        return false;
-    return S_ISREG(info.st_mode) && info.st_size <= UserDefaults::maximumFileBytes;
+        return errno == ENOENT ? FileUse::readWrite : FileUse::none;
+    if (::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > UserDefaults::maximumFileBytes)
+        return FileUse::none;
+    if (::faccessat(AT_FDCWD, native.constData(), R_OK | W_OK, AT_EACCESS) == 0)
+        return FileUse::readWrite;
+    if (::faccessat(AT_FDCWD, native.constData(), R_OK, AT_EACCESS) == 0)
+        return FileUse::readOnly;
+    return FileUse::none;
+}
+
+bool fileHasFailed()
+{
+    SessionSettings& store = session();
+    const QMutexLocker guard(&store.lock);
+    return store.fileFailed;
 }
 
 } // namespace
@@ -81,13 +110,27 @@ QString UserDefaults::filePath()
 
 UserDefaults::UserDefaults()
 {
-    if (isUsable(filePath()))
-        m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                 QLatin1String(settingsOrganization),
-                                                 QLatin1String(settingsApplication));
+    if (fileHasFailed())
+        return;
+    const FileUse use = fileUse(filePath());
+    if (use == FileUse::none)
+        return;
+    auto settings =
+        std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                    QLatin1String(settingsOrganization), QLatin1String(settingsApplication));
+    // Read at once: a file that could not be read after all holds nothing for the session.
+    if (use == FileUse::readOnly || settings->status() == QSettings::AccessError) {
+        keepInMemory(*settings);
+        return;
+    }
+    m_settings = std::move(settings);
 }
 
-UserDefaults::~UserDefaults() = default;
+UserDefaults::~UserDefaults()
+{
+    if (m_changed)
+        sync();
+}
 
 QVariant UserDefaults::value(const QString& key, const QVariant& defaultValue) const
 {
@@ -102,6 +145,7 @@ void UserDefaults::setValue(const QString& key, const QVariant& value)
 {
     if (m_settings) {
         m_settings->setValue(key, value);
+        m_changed = true;
         return;
     }
     SessionSettings& store = session();
@@ -113,6 +157,7 @@ void UserDefaults::remove(const QString& key)
 {
     if (m_settings) {
         m_settings->remove(key);
+        m_changed = true;
         return;
     }
     SessionSettings& store = session();
@@ -133,6 +178,7 @@ void UserDefaults::clear()
 {
     if (m_settings) {
         m_settings->clear();
+        m_changed = true;
         return;
     }
     SessionSettings& store = session();
@@ -142,6 +188,25 @@ void UserDefaults::clear()
 
 void UserDefaults::sync()
 {
-    if (m_settings)
-        m_settings->sync();
+    if (!m_settings)
+        return;
+    m_changed = false;
+    m_settings->sync();
+    // Not written (nor the file read again): what this object holds, the changes included, stays for
+    // the session in memory, and the file is left as it is.
+    if (m_settings->status() == QSettings::AccessError) {
+        keepInMemory(*m_settings);
+        m_settings.reset();
+    }
+}
+
+void UserDefaults::keepInMemory(const QSettings& settings)
+{
+    QVariantMap values;
+    for (const QString& key : settings.allKeys())
+        values.insert(key, settings.value(key));
+    SessionSettings& store = session();
+    const QMutexLocker guard(&store.lock);
+    store.values = values;
+    store.fileFailed = true;
 }

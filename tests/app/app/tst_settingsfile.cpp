@@ -1,5 +1,6 @@
 #include "BlockingReads.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 #include "app/AppcastUpdateController.h"
 #include "app/AppearanceMode.h"
 #include "text/Localization.h"
@@ -177,6 +178,62 @@ private slots:
         }
         // The session's settings start over for the next row.
         Localization::userDefaults()->clear();
+    }
+
+    void settingsThatCannotBeStoredHoldForTheSession_data()
+    {
+        QTest::addColumn<int>("mode");      // of a settings file that stores the light appearance; -1: none
+        QTest::addColumn<QString>("start"); // the appearance read first
+        QTest::newRow("a file it can neither read nor write") << 0000 << "dark";
+        QTest::newRow("a file it can only read") << 0644 << "light";
+        QTest::newRow("no file, in a folder that takes none") << -1 << "dark";
+    }
+
+    // Run as a user who may not write the settings file (nor, for mode 000, read it): the settings
+    // start from what the file holds when it can be read, else from the defaults; what is chosen
+    // reads back at once and for the rest of the session, and the file is left as it is, same bytes,
+    // same mode.
+    void settingsThatCannotBeStoredHoldForTheSession()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, start);
+        if (!Unprivileged::nobody())
+            QSKIP("this system has no unprivileged user to run as");
+        // The folders that lead to the settings file are the suite's own (root's): others may pass.
+        const QString folder = QFileInfo(m_settingsPath).absolutePath();
+        const QString sandbox = QFileInfo(folder).absolutePath();
+        for (const QString& path : {sandbox, folder})
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0755) == 0);
+        if (mode >= 0) {
+            TestSupport::writeFile(m_settingsPath, settingsText());
+            QVERIFY(::chmod(QFile::encodeName(m_settingsPath).constData(), mode_t(mode)) == 0);
+        }
+        const NodeIdentity before = identity(m_settingsPath);
+        const QByteArray bytes = contents(m_settingsPath);
+
+        const std::optional<QByteArray> outcome = Unprivileged::run([this] {
+            struct stat info = {};
+            const bool reachable =
+                ::lstat(QFile::encodeName(m_settingsPath).constData(), &info) == 0 || errno == ENOENT;
+            Localization::reloadFromSettings();
+            const AppearanceMode start = storedAppearanceMode();
+            storeAppearanceMode(AppearanceMode::system);
+            const AppearanceMode atOnce = storedAppearanceMode();
+            Localization::setLanguage(AppLanguage::english);
+            Localization::reloadFromSettings();
+            return QStringList{reachable ? QStringLiteral("reachable") : QStringLiteral("unreachable"),
+                               rawValue(start), rawValue(atOnce), rawValue(Localization::language()),
+                               rawValue(storedAppearanceMode())}
+                .join(QLatin1Char(' '))
+                .toUtf8();
+        });
+        for (const QString& path : {sandbox, folder})
+            ::chmod(QFile::encodeName(path).constData(), 0700);
+
+        QVERIFY2(outcome, "the settings could not be tried as an unprivileged user");
+        QCOMPARE(QString::fromUtf8(*outcome), "reachable " + start + " system en system");
+        QCOMPARE(identity(m_settingsPath), before);
+        QCOMPARE(contents(m_settingsPath), bytes);
     }
 };
 
