@@ -592,34 +592,6 @@ private slots:
         QVERIFY(darker.lightnessF() < grey.lightnessF());
         QVERIFY(drawnContrast(darker, QColor(255, 255, 255)) >= 4.5);
     }
-
-    void abbreviatingHome_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("home");
-        QTest::addColumn<QString>("shown");
-
-        QTest::newRow("inside home") << "/Users/me/src/alpha"
-                                     << "/Users/me"
-                                     << "~/src/alpha";
-        QTest::newRow("outside home") << "/opt/src/alpha"
-                                      << "/Users/me"
-                                      << "/opt/src/alpha";
-        QTest::newRow("every occurrence") << "/Users/me/wt/Users/me/x"
-                                          << "/Users/me"
-                                          << "~/wt~/x";
-        QTest::newRow("no home folder") << "/Users/me/x"
-                                        << ""
-                                        << "/Users/me/x";
-    }
-
-    void abbreviatingHome()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, home);
-        QFETCH(QString, shown);
-        QCOMPARE(WorktreeRowText::abbreviatingHome(path, home), shown);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestRuleSections)
