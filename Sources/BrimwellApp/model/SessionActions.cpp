@@ -1,11 +1,12 @@
 #include "model/SessionActions.h"
 
 #include "model/ModelHost.h"
-#include "model/SetAndNotify.h"
 #include "model/ScanEntryDisplayName.h"
+#include "model/SetAndNotify.h"
 #include "rules/RuleIds.h"
 #include "sessions/AgentSessions.h"
 #include "sessions/ClaudeProjects.h"
+#include "text/PathText.h"
 #include "text/SaturatingMath.h"
 
 namespace {
@@ -17,6 +18,15 @@ QList<ScanEntry> largestSessions(const QString& ruleID)
     if (ruleID == RuleIds::claudeSessions)
         return AgentSessions::largestClaudeSessions(sessionListLimit);
     return AgentSessions::largestCodexSessions(sessionListLimit);
+}
+
+// A removal of a Claude Code project's logs moves the logs directly inside its folder.
+bool isLogOfProject(const ScanEntry& session, const ScanEntry& project)
+{
+    QString folder = project.id();
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return PathText::deletingLastComponent(session.id()) == folder;
 }
 
 struct BatchOutcome
@@ -57,13 +67,24 @@ void SessionActions::removeTopSessionsWithPaths(const QSet<QString>& paths)
 void SessionActions::deleteClaudeSessions(const ScanEntry& entry)
 {
     const QString name = displayName(entry);
+    // The project's logs leave the largest sessions at once, like removed session files; the list is
+    // fetched again when they have moved, so a log that stayed comes back.
+    QSet<QString> logs;
+    for (const ScanEntry& session : m_topSessions.value_or(QList<ScanEntry>{})) {
+        if (isLogOfProject(session, entry))
+            logs.insert(session.id());
+    }
+    if (!logs.isEmpty()) {
+        ModelHost::SpringScope spring(m_host);
+        removeTopSessionsWithPaths(logs);
+    }
     m_host.runInBackground(
-        this, AppModelPriority::userInitiated,
-        [entry] { return ClaudeProjects::removeSessions(entry); },
+        this, AppModelPriority::userInitiated, [entry] { return ClaudeProjects::removeSessions(entry); },
         [this, name, size = entry.size](bool removed) {
             m_host.setLastSummary(removed ? ActionSummary::cleaned(size, true, 0)
                                           : ActionSummary::claudeSessionsDeleteFailed(name));
             m_host.rescanRules({RuleIds::claudeSessions});
+            refreshTopSessions(RuleIds::claudeSessions);
         });
 }
 
@@ -71,6 +92,7 @@ void SessionActions::deleteClaudeSessions(const ScanEntry& entry)
 
 void SessionActions::loadTopSessions(const QString& ruleID)
 {
+    m_topSessionsRuleID = ruleID;
     setTopSessions(std::nullopt);
     setIsLoadingTopSessions(true);
     m_host.runInBackground(
@@ -85,8 +107,9 @@ void SessionActions::refreshTopSessions(const QString& ruleID, std::function<voi
 {
     m_host.runInBackground(
         this, AppModelPriority::userInitiated, [ruleID] { return largestSessions(ruleID); },
-        [this, done](const QList<ScanEntry>& sessions) {
-            {
+        [this, ruleID, done](const QList<ScanEntry>& sessions) {
+            // The page may show another rule's list by now: that list stays.
+            if (m_topSessionsRuleID == ruleID) {
                 ModelHost::SpringScope spring(m_host);
                 setTopSessions(sessions);
             }

@@ -30,6 +30,8 @@ public:
     const std::optional<QList<ScanEntry>>& topSessions() const { return m_topSessions; }
     bool isLoadingTopSessions() const { return m_isLoadingTopSessions; }
 
+    // Moves the project's logs to the Trash; its logs leave topSessions at once and the list is
+    // fetched again when the removal ends.
     void deleteClaudeSessions(const ScanEntry& entry);
     void loadTopSessions(const QString& ruleID);
     void deleteSessionFile(const ScanEntry& entry, const QString& ruleID);
@@ -43,7 +45,8 @@ signals:
     void isLoadingTopSessionsChanged();
 
 private:
-    // Lists the sessions again and shows them in the spring; `done` follows.
+    // Lists the sessions again and shows them in the spring, unless a load for another rule has
+    // started meanwhile; `done` follows.
     void refreshTopSessions(const QString& ruleID, std::function<void()> done = {});
 
     void setTopSessions(const std::optional<QList<ScanEntry>>& sessions);
@@ -53,5 +56,7 @@ private:
 
     ModelHost& m_host;
     std::optional<QList<ScanEntry>> m_topSessions;
+    // The rule whose list the last load asked for.
+    QString m_topSessionsRuleID;
     bool m_isLoadingTopSessions = false;
 };

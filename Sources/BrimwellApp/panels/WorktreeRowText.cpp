@@ -6,14 +6,6 @@
 
 namespace WorktreeRowText {
 
-QString abbreviatingHome(const QString& path, const QString& home)
-{
-    if (home.isEmpty())
-        return path;
-    QString shortened = path;
-    return shortened.replace(home, QStringLiteral("~"));
-}
-
 QString branchChipText(const WorktreeInfo& worktree)
 {
     return worktree.branch ? *worktree.branch : appText(QStringLiteral("无分支"));

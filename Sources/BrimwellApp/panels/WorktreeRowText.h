@@ -7,9 +7,6 @@
 // The texts of a worktree row and of its removal confirmation.
 namespace WorktreeRowText {
 
-// `path` with every occurrence of `home` replaced by "~"; unchanged when `home` is empty.
-QString abbreviatingHome(const QString& path, const QString& home);
-
 // The branch chip's text: the branch name, or "无分支" for a detached worktree.
 QString branchChipText(const WorktreeInfo& worktree);
 // The branch chip's tooltip: the branch stays, or what a detached checkout means.

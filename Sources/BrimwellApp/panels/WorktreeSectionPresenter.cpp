@@ -7,6 +7,7 @@
 #include "panels/WorktreeRowText.h"
 #include "strings/AppText.h"
 #include "text/Formatting.h"
+#include "text/PathText.h"
 
 #include <QDir>
 
@@ -113,7 +114,7 @@ void WorktreeSectionPresenter::refresh()
                          WorktreeChipColor::branchChipText(info.branch.has_value()).light},
                         {u"branchTextDark", WorktreeChipColor::branchChipText(info.branch.has_value()).dark},
                         {u"badges", badgeMaps(worktreeBadges(info))},
-                        {u"shortPath", WorktreeRowText::abbreviatingHome(info.path, home)},
+                        {u"shortPath", PathText::abbreviatingHome(info.path, home)},
                         {u"ageText",
                          info.lastModified ? Formatting::age(*info.lastModified, now) : QString()},
                         {u"measured", info.size.has_value()},
@@ -136,7 +137,7 @@ void WorktreeSectionPresenter::refresh()
                 {
                     {u"repoPath", group.repoPath},
                     {u"name", worktreeRepoName(group.repoPath)},
-                    {u"shortPath", WorktreeRowText::abbreviatingHome(group.repoPath, home)},
+                    {u"shortPath", PathText::abbreviatingHome(group.repoPath, home)},
                     {u"headerText", appText(QStringLiteral("%lld 个 · %@"),
                                             {QString::number(group.items.size()),
                                              Formatting::bytes(worktreeTotal(group.items))})},

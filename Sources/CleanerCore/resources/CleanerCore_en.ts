@@ -400,6 +400,10 @@
         <translation>Report Only</translation>
     </message>
     <message>
+        <source>零 KB</source>
+        <translation>Zero KB</translation>
+    </message>
+    <message>
         <source>刚刚</source>
         <translation>Just now</translation>
     </message>

@@ -7,6 +7,7 @@
 #include "sizing/ParallelMap.h"
 #include "system/SafeFileRead.h"
 #include "text/FileNameText.h"
+#include "text/PathText.h"
 #include "text/SaturatingMath.h"
 
 #include <QDir>
@@ -251,10 +252,7 @@ std::optional<QString> firstCwd(const QString& text)
 
 QString displayWorkingDirectory(const QString& cwd)
 {
-    const QString home = QDir::homePath();
-    if (!home.isEmpty() && cwd.startsWith(home))
-        return QLatin1Char('~') + cwd.mid(home.size());
-    return cwd;
+    return PathText::abbreviatingHome(cwd, QDir::homePath());
 }
 
 std::optional<QString> newestSessionFile(const QStringList& files)

@@ -52,7 +52,8 @@ std::optional<QString> head(const QString& path, qint64 bytes);
 // value is left open or empty.
 std::optional<QString> firstCwd(const QString& text);
 
-// A working directory as shown: a value starting with the home path gets "~" in place of it.
+// A working directory as shown: "~" for the home folder when the value is the home folder or lies
+// below it (`PathText::abbreviatingHome`); any other value unchanged.
 QString displayWorkingDirectory(const QString& cwd);
 
 // The newest of `files` (in listing order) by modification date: a later file replaces the candidate

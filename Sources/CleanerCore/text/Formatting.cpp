@@ -65,8 +65,9 @@ namespace Formatting {
 
 QString bytes(qint64 count)
 {
+    // The one worded count: the formatter's zero text in the window's language ("Zero KB" in English).
     if (count == 0)
-        return QStringLiteral("Zero KB");
+        return coreText(QStringLiteral("零 KB"));
     if (count < 0)
         return QLatin1Char('-') + magnitudeText(quint64(0) - quint64(count));
     return magnitudeText(quint64(count));

@@ -37,4 +37,15 @@ QString lastComponent(const QString& path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+QString abbreviatingHome(const QString& path, QString home)
+{
+    while (home.endsWith(QLatin1Char('/')))
+        home.chop(1);
+    if (home.isEmpty() || !path.startsWith(home))
+        return path;
+    if (path.size() == home.size() || path.at(home.size()) == QLatin1Char('/'))
+        return QLatin1Char('~') + path.mid(home.size());
+    return path;
+}
+
 } // namespace PathText

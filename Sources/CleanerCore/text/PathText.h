@@ -13,5 +13,9 @@ QString appendingComponent(const QString& folder, const QString& component);
 QString deletingLastComponent(QString path);
 // The text after the last "/".
 QString lastComponent(const QString& path);
+// `path` as shown, with "~" for the home folder: only when `home` (trailing "/" aside) is the whole
+// path or a leading part of it followed by "/" ("/Users/ann" shortens "/Users/ann/app" to "~/app",
+// never "/Users/ann2/app"). Unchanged when `home` is empty or "/".
+QString abbreviatingHome(const QString& path, QString home);
 
 } // namespace PathText

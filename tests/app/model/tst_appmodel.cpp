@@ -350,9 +350,9 @@ private slots:
         QTest::addColumn<QString>("chinese");
         QTest::addColumn<QString>("english");
         const QString gb = Formatting::bytes(3'000'000'000);
-        const QString zero = Formatting::bytes(0);
-        QTest::newRow("cleaned plain")
-            << ActionSummary::cleaned(0, false, 0) << "已清理 " + zero << "Cleaned " + zero;
+        // Zero is worded, in each language its own.
+        QTest::newRow("cleaned plain") << ActionSummary::cleaned(0, false, 0) << "已清理 零 KB"
+                                       << "Cleaned Zero KB";
         QTest::newRow("cleaned to trash, 3 failures")
             << ActionSummary::cleaned(3'000'000'000, true, 3) << "已清理 " + gb + ",清空废纸篓后释放,3 项失败"
             << "Cleaned " + gb + ", freed once the Trash is emptied, 3 failed";

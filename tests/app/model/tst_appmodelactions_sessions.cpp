@@ -292,6 +292,61 @@ private slots:
         QCOMPARE(QFileInfo::exists(keep), !folderGone);
     }
 
+    // A project's removal takes its logs out of the largest sessions at once, in the spring, and the
+    // list is fetched again when it ends: no row is left whose file is in the Trash. A list of
+    // another rule, shown by then, stays as it is.
+    void projectRemovalLeavesTheLargestSessions_data()
+    {
+        QTest::addColumn<QString>("shownRule");
+        QTest::addColumn<QStringList>("atOnce");
+        QTest::addColumn<QStringList>("afterwards");
+
+        // Beyond the ten at first: a twelfth log, the smallest, in the project that stays.
+        const QStringList beta{"s2.jsonl", "s4.jsonl", "s6.jsonl", "s8.jsonl", "s10.jsonl"};
+        QTest::newRow("Claude Code list") << claudeRule << beta << beta + QStringList{"s12.jsonl"};
+        QTest::newRow("Codex list") << codexRule << codexNames << codexNames;
+    }
+    void projectRemovalLeavesTheLargestSessions()
+    {
+        QFETCH(QString, shownRule);
+        QFETCH(QStringList, atOnce);
+        QFETCH(QStringList, afterwards);
+
+        TestSupport::TemporaryHome home;
+        PoolDrain drain;
+        writeSessions(home);
+        TestSupport::writeFile(home.filePath(QStringLiteral(".claude/projects/-Users-me-beta/s12.jsonl")),
+                               "{}\n");
+        ScanEntry alpha;
+        for (const ScanEntry& row : ClaudeProjects::sessionEntries()) {
+            if (row.url.endsWith(QStringLiteral("/-Users-me-alpha")))
+                alpha = row;
+        }
+        QVERIFY(!alpha.url.isEmpty());
+        AppModel model;
+        loadAndWait(model, shownRule);
+        if (QTest::currentTestFailed())
+            return;
+        QList<bool> animated;
+        connect(&model, &AppModel::topSessionsChanged, this, [&] { animated.append(model.animating()); });
+
+        model.deleteClaudeSessions(alpha);
+        QCOMPARE(fileNames(model.topSessions()), atOnce);
+        QTRY_VERIFY_WITH_TIMEOUT(model.lastSummary(), 30000);
+        QCOMPARE(*model.lastSummary(), ActionSummary::cleaned(alpha.size, true, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(model.result(claudeRule), 30000);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(fileNames(model.topSessions()), afterwards);
+        for (const ScanEntry& session : *model.topSessions())
+            QVERIFY2(QFileInfo::exists(session.url), qPrintable(session.url));
+        if (shownRule == claudeRule)
+            QCOMPARE(animated, (QList<bool>{true, true}));
+        else
+            QVERIFY(animated.isEmpty());
+        QVERIFY(!model.isLoadingTopSessions());
+    }
+
     // Every removal of the page goes through the folder recorded when its row was listed: swapped for
     // a link to a folder holding a log of the same name, the removal fails and that log stays.
     void removalsRefuseASwappedFolder_data()

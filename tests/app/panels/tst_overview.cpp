@@ -4,6 +4,7 @@
 #include "RowTables.h"
 #include "ScanHold.h"
 #include "panels/OverviewPresenter.h"
+#include "rules/BuiltinRules.h"
 
 #include "text/AppLanguage.h"
 #include "text/Formatting.h"
@@ -91,6 +92,16 @@ bool atTop(QQuickItem* flickable)
 qreal topIn(QQuickItem* item, QQuickItem* flickable)
 {
     return item->mapToItem(flickable, QPointF(0, 0)).y();
+}
+
+// A result of the rule `id` with one entry of `size` bytes below the home folder.
+RuleScanResult resultWithEntry(const TestSupport::TemporaryHome& home, const QString& id, qint64 size)
+{
+    for (const CleanRule& rule : BuiltinRules::all()) {
+        if (rule.id == id)
+            return RuleScanResult{rule, {ScanEntry{home.filePath(id), size, std::nullopt}}};
+    }
+    return {};
 }
 
 QColor colorOf(QQuickItem* item, const char* property)
@@ -491,6 +502,73 @@ private slots:
         QTRY_VERIFY(!system() && !zeroCard());
         QVERIFY(shown(view.item(QStringLiteral("ruleCard.") + derivedData)));
         QVERIFY(watch.take(presenter->groups()).contains(QStringLiteral("remove 3-5")));
+    }
+
+    // A card that arrives while a scan streams in fades in; when the next result moves it within its
+    // group, or a card arriving above pushes it down, before the fade has ended, it still ends drawn
+    // fully opaque. So it does when its list changes order outside the spring.
+    void cardMovedDuringItsFadeEndsOpaque_data()
+    {
+        QTest::addColumn<QString>("nextRule"); // empty: the card list's last row moves to the top at once
+        QTest::addColumn<qint64>("nextSize");
+        QTest::addColumn<QStringList>("order");
+
+        const QString deviceSupport = QStringLiteral("xcode.device-support");
+        const QString archives = QStringLiteral("xcode.archives");
+        // The card arrives last, with 100 000 bytes.
+        QTest::newRow("moved to the top")
+            << deviceSupport << qint64(1'000'000) << QStringList{deviceSupport, derivedData, xcodeCaches};
+        QTest::newRow("pushed down by a card above")
+            << archives << qint64(1'000'000)
+            << QStringList{archives, derivedData, xcodeCaches, deviceSupport};
+        QTest::newRow("moved outside the spring")
+            << QString() << qint64(0) << QStringList{deviceSupport, derivedData, xcodeCaches};
+    }
+    void cardMovedDuringItsFadeEndsOpaque()
+    {
+        QFETCH(QString, nextRule);
+        QFETCH(qint64, nextSize);
+        QFETCH(QStringList, order);
+
+        TestSupport::TemporaryHome home;
+        makeFixture(home);
+        PoolDrain drain;
+        AppModel model;
+        scanAndWait(model);
+        OverviewHarness::Window view(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+        model.toggleExpansion(CleanRule::Category::xcode);
+        QTRY_VERIFY(shown(view.item(QStringLiteral("ruleCard.") + xcodeCaches)));
+        auto card = [&] { return view.item(QStringLiteral("ruleCard.xcode.device-support")); };
+
+        // Results merged as the scan delivers them, each in the spring.
+        ModelHost& host = model;
+        host.apply(resultWithEntry(home, QStringLiteral("xcode.device-support"), 100'000));
+        view.settle();
+        QVERIFY(card() && card()->opacity() < 1);
+        if (nextRule.isEmpty()) {
+            auto* presenter = qobject_cast<OverviewPresenter*>(
+                view.item(QStringLiteral("panelUnderTest"))->property("presenter").value<QObject*>());
+            QVERIFY(presenter);
+            RowListModel* cards = presenter->cards(CleanRule::Category::xcode);
+            QList<RowListModel::Row> rows = cards->rows();
+            rows.move(rows.size() - 1, 0);
+            cards->setRows(rows, false);
+        } else {
+            host.apply(resultWithEntry(home, nextRule, nextSize));
+        }
+        view.settle();
+
+        QTRY_VERIFY2(drawnOpacity(card()) == 1.0, qPrintable(QString::number(drawnOpacity(card()))));
+        QVERIFY(card()->isVisible());
+        // Laid out in the group's new order, each card opaque.
+        qreal above = -1;
+        for (const QString& id : order) {
+            QQuickItem* item = view.item(QStringLiteral("ruleCard.") + id);
+            QTRY_VERIFY2(drawnWhole(item), qPrintable(id));
+            QTRY_VERIFY2(item->y() > above, qPrintable(id));
+            above = item->y();
+        }
     }
 
     // While the first scan runs, every group that has arrived stands in the list, whole and opaque,

@@ -150,7 +150,7 @@ private slots:
         QTest::addColumn<qint64>("total");
         QTest::addColumn<QString>("header");
 
-        QTest::newRow("empty list") << QList<DockerItem>{} << qint64(0) << "0 个 · Zero KB";
+        QTest::newRow("empty list") << QList<DockerItem>{} << qint64(0) << "0 个 · 零 KB";
         QTest::newRow("two items") << QList<DockerItem>{item("a", 1'500'000), item("b", 500'000)}
                                    << qint64(2'000'000) << "2 个 · 2 MB";
         QTest::newRow("sum held at the top of the range")
@@ -412,7 +412,7 @@ private slots:
             << QStringList{"可安全删除 2 个 · 1 MB", "有丢失风险 2 个 · 2.5 MB"}
             << QStringList{"green", "orange"};
         QTest::newRow("only safe") << QList<WorktreeInfo>{worktree("a", "r", 0)}
-                                   << QStringList{"可安全删除 1 个 · Zero KB"} << QStringList{"green"};
+                                   << QStringList{"可安全删除 1 个 · 零 KB"} << QStringList{"green"};
         QTest::newRow("only at risk") << QList<WorktreeInfo>{worktree("a", "r", 1000, 5)}
                                       << QStringList{"有丢失风险 1 个 · 1 KB"} << QStringList{"orange"};
         QTest::newRow("none") << QList<WorktreeInfo>{} << QStringList{} << QStringList{};
@@ -591,34 +591,6 @@ private slots:
         const QColor darker = WorktreeChipColor::readableOn(grey, {QColor(255, 255, 255)}, false);
         QVERIFY(darker.lightnessF() < grey.lightnessF());
         QVERIFY(drawnContrast(darker, QColor(255, 255, 255)) >= 4.5);
-    }
-
-    void abbreviatingHome_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("home");
-        QTest::addColumn<QString>("shown");
-
-        QTest::newRow("inside home") << "/Users/me/src/alpha"
-                                     << "/Users/me"
-                                     << "~/src/alpha";
-        QTest::newRow("outside home") << "/opt/src/alpha"
-                                      << "/Users/me"
-                                      << "/opt/src/alpha";
-        QTest::newRow("every occurrence") << "/Users/me/wt/Users/me/x"
-                                          << "/Users/me"
-                                          << "~/wt~/x";
-        QTest::newRow("no home folder") << "/Users/me/x"
-                                        << ""
-                                        << "/Users/me/x";
-    }
-
-    void abbreviatingHome()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, home);
-        QFETCH(QString, shown);
-        QCOMPARE(WorktreeRowText::abbreviatingHome(path, home), shown);
     }
 };
 

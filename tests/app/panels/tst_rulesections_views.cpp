@@ -484,7 +484,7 @@ private slots:
             int rows;
         };
         const QList<Expected> start{{"images", "2 个 · 4 GB", true, 2},
-                                    {"containers", "0 个 · Zero KB", false, 0},
+                                    {"containers", "0 个 · 零 KB", false, 0},
                                     {"volumes", "1 个 · 1 KB", true, 1}};
         for (const Expected& section : start) {
             QQuickItem* card = window.item(QStringLiteral("inventorySection.") + section.key);
@@ -568,7 +568,7 @@ private slots:
         QCOMPARE(textOf(window, QStringLiteral("sessionSelectAllButton")), QStringLiteral("全选"));
         QVERIFY(!shown(window.item(QStringLiteral("sessionDeleteSelectedButton"))));
         QCOMPARE(textOf(window, QStringLiteral("sessionSelectionText")),
-                 QStringLiteral("已选 0/10 项 · Zero KB"));
+                 QStringLiteral("已选 0/10 项 · 零 KB"));
         QCOMPARE(textOf(window, QStringLiteral("sessionFileName")), QStringLiteral("s1.jsonl"));
     }
 
@@ -700,7 +700,7 @@ private slots:
         QVERIFY(!sessionPaths(model).contains(first));
         QCOMPARE(ticks(window), QStringList{first});
         QCOMPARE(textOf(window, QStringLiteral("sessionSelectionText")),
-                 QStringLiteral("已选 0/9 项 · Zero KB"));
+                 QStringLiteral("已选 0/9 项 · 零 KB"));
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(first), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!model.isLoadingTopSessions() && model.topSessions(), 30000);
     }

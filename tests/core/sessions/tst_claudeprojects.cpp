@@ -179,8 +179,9 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("below home") << QStringLiteral("HOME/code/app") << QStringLiteral("~/code/app");
         QTest::newRow("home itself") << QStringLiteral("HOME") << QStringLiteral("~");
-        QTest::newRow("plain prefix, no slash check")
-            << QStringLiteral("HOMEextra/x") << QStringLiteral("~extra/x");
+        QTest::newRow("a sibling named like home") << QStringLiteral("HOME2/x") << QStringLiteral("HOME2/x");
+        QTest::newRow("a sibling with an extension")
+            << QStringLiteral("HOME.demo/code") << QStringLiteral("HOME.demo/code");
         QTest::newRow("outside home") << QStringLiteral("/opt/work") << QStringLiteral("/opt/work");
         QTest::newRow("home not at the start") << QStringLiteral("/mnt/HOME") << QStringLiteral("/mnt/HOME");
     }

@@ -18,36 +18,47 @@ private slots:
 
     void bytes_data()
     {
+        QTest::addColumn<AppLanguage>("language");
         QTest::addColumn<qint64>("count");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("zero") << qint64(0) << "Zero KB";
-        QTest::newRow("one") << qint64(1) << "1 byte";
-        QTest::newRow("two") << qint64(2) << "2 bytes";
-        QTest::newRow("999") << qint64(999) << "999 bytes";
-        QTest::newRow("1000") << qint64(1000) << "1 KB";
-        QTest::newRow("1499 rounds down") << qint64(1499) << "1 KB";
-        QTest::newRow("1500 rounds up") << qint64(1500) << "2 KB";
-        QTest::newRow("999 499") << qint64(999'499) << "999 KB";
-        QTest::newRow("999 500 moves to MB") << qint64(999'500) << "1 MB";
-        QTest::newRow("1 000 000") << qint64(1'000'000) << "1 MB";
-        QTest::newRow("1 500 000") << qint64(1'500'000) << "1.5 MB";
-        QTest::newRow("1 049 999") << qint64(1'049'999) << "1 MB";
-        QTest::newRow("999 950 000 moves to GB") << qint64(999'950'000) << "1 GB";
-        QTest::newRow("1 000 000 000") << qint64(1'000'000'000) << "1 GB";
-        QTest::newRow("1 100 000 000") << qint64(1'100'000'000) << "1.1 GB";
-        QTest::newRow("1 234 567 890") << qint64(1'234'567'890) << "1.23 GB";
-        QTest::newRow("1 005 000 000 half up") << qint64(1'005'000'000) << "1.01 GB";
-        QTest::newRow("2.5 TB") << qint64(2'500'000'000'000) << "2.5 TB";
-        QTest::newRow("1 PB") << qint64(1'000'000'000'000'000) << "1 PB";
-        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << "9.22 EB";
-        QTest::newRow("minus one") << qint64(-1) << "-1 byte";
-        QTest::newRow("minus 1 500 000") << qint64(-1'500'000) << "-1.5 MB";
-        QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << "-9.22 EB";
+        const AppLanguage zh = AppLanguage::chinese;
+        const AppLanguage en = AppLanguage::english;
+        // Zero is worded, so it reads in the window's language; every other count is the same in both.
+        QTest::newRow("zero") << zh << qint64(0) << QString::fromUtf8("零 KB");
+        QTest::newRow("one") << zh << qint64(1) << "1 byte";
+        QTest::newRow("two") << zh << qint64(2) << "2 bytes";
+        QTest::newRow("999") << zh << qint64(999) << "999 bytes";
+        QTest::newRow("1000") << zh << qint64(1000) << "1 KB";
+        QTest::newRow("1499 rounds down") << zh << qint64(1499) << "1 KB";
+        QTest::newRow("1500 rounds up") << zh << qint64(1500) << "2 KB";
+        QTest::newRow("999 499") << zh << qint64(999'499) << "999 KB";
+        QTest::newRow("999 500 moves to MB") << zh << qint64(999'500) << "1 MB";
+        QTest::newRow("1 000 000") << zh << qint64(1'000'000) << "1 MB";
+        QTest::newRow("1 500 000") << zh << qint64(1'500'000) << "1.5 MB";
+        QTest::newRow("1 049 999") << zh << qint64(1'049'999) << "1 MB";
+        QTest::newRow("999 950 000 moves to GB") << zh << qint64(999'950'000) << "1 GB";
+        QTest::newRow("1 000 000 000") << zh << qint64(1'000'000'000) << "1 GB";
+        QTest::newRow("1 100 000 000") << zh << qint64(1'100'000'000) << "1.1 GB";
+        QTest::newRow("1 234 567 890") << zh << qint64(1'234'567'890) << "1.23 GB";
+        QTest::newRow("1 005 000 000 half up") << zh << qint64(1'005'000'000) << "1.01 GB";
+        QTest::newRow("2.5 TB") << zh << qint64(2'500'000'000'000) << "2.5 TB";
+        QTest::newRow("1 PB") << zh << qint64(1'000'000'000'000'000) << "1 PB";
+        QTest::newRow("largest") << zh << std::numeric_limits<qint64>::max() << "9.22 EB";
+        QTest::newRow("minus one") << zh << qint64(-1) << "-1 byte";
+        QTest::newRow("minus 1 500 000") << zh << qint64(-1'500'000) << "-1.5 MB";
+        QTest::newRow("smallest") << zh << std::numeric_limits<qint64>::min() << "-9.22 EB";
+        QTest::newRow("en zero") << en << qint64(0) << "Zero KB";
+        QTest::newRow("en one") << en << qint64(1) << "1 byte";
+        QTest::newRow("en 999") << en << qint64(999) << "999 bytes";
+        QTest::newRow("en 1 500 000") << en << qint64(1'500'000) << "1.5 MB";
+        QTest::newRow("en minus one") << en << qint64(-1) << "-1 byte";
     }
     void bytes()
     {
+        QFETCH(AppLanguage, language);
         QFETCH(qint64, count);
         QFETCH(QString, expected);
+        Localization::setLanguage(language);
         QCOMPARE(Formatting::bytes(count), expected);
     }
 

@@ -203,14 +203,25 @@ ListView {
                     // The cards are built while the group shows them.
                     model: cardsArea.visible ? block.cards : null
                     delegate: RuleCard {
+                        id: card
                         width: cardList.width
                         appModel: list.appModel
+
+                        // A card fades in on its own rather than in the view's add transition: a move
+                        // or a displacement, in the spring or not, takes the card's transition over
+                        // and would stop a fade there halfway, leaving the card see-through.
+                        ListView.onAdd: if (block.cards.animated) arrival.start()
+                        ListView.onRemove: arrival.stop()
+
+                        Spring {
+                            id: arrival
+                            target: card
+                            property: "opacity"
+                            from: 0
+                            to: 1
+                        }
                     }
 
-                    add: Transition {
-                        enabled: block.cards.animated
-                        Spring { property: "opacity"; from: 0; to: 1 }
-                    }
                     remove: Transition {
                         enabled: block.cards.animated
                         Spring { property: "opacity"; to: 0 }
