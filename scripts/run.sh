@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the application.
+# Sets up, builds the application (only its own target and what it links, no test) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh
+scripts/build.sh BrimwellApp
 exec build/Sources/BrimwellApp/Brimwell "$@"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test (headless).
+# Sets up, builds every target and runs every test (headless).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

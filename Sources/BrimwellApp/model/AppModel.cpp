@@ -57,13 +57,13 @@ qsizetype indexOfResult(const QList<RuleScanResult>& results, const QString& id)
 void AppModel::beginSpring()
 {
     if (m_animationDepth++ == 0)
-        emit animatingChanged();
+        emit animatedChanged();
 }
 
 void AppModel::endSpring()
 {
     if (--m_animationDepth == 0)
-        emit animatingChanged();
+        emit animatedChanged();
 }
 
 // ---- Construction ----

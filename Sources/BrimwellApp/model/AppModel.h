@@ -19,11 +19,13 @@
 // and collapsing a group, results arriving or being refined, the Docker inventory, the worktree list
 // after a removal, the session list after a removal, route changes from the list and back buttons);
 // others do not (worktree snapshots, pruning or clearing the selection, the first session load,
-// route changes from the chart). The property `animating` is true exactly while the model emits the
-// notifications of an animated change: it turns true (animatingChanged) before the change's first
-// signal and false (animatingChanged) after its last one. A QML Behavior that should follow the
-// spring writes `enabled: appModel.animating`, which QML evaluates when the animated property
-// changes, that is while the flag is set. The route invokables take an `animated` flag.
+// route changes from the chart). The property `animated` is true exactly while the model emits the
+// notifications of an animated change: it turns true (animatedChanged) before the change's first
+// signal and false (animatedChanged) after its last one. The flag keeps its name on its way to the
+// views: OverviewPresenter hands it on as its own `animated` (adding the switch of empty rules), and
+// its row lists keep it as their `animated` for the last change that inserted, removed or moved
+// rows, which a view lays out after the notifications. The route invokables take an `animated`
+// argument that marks the route change in the same way.
 //
 // Action groups. The rule page's actions live in units of their own, each with its own fields:
 // DockerActions (inventory, prunes, item removals, the OrbStack start), WorktreeActions (discovery,
@@ -31,7 +33,8 @@
 // project removal) and DeviceActions (simulator devices, Ollama models, maintenance commands). The
 // model is their host (ModelHost): it runs their background jobs and holds the outcome line, the
 // `isBusy` guard, the rescan, the scan pipeline's merge and the spring marker. Their fields are shown
-// here as the model's own, and their change signals are the model's, so QML binds to the model only.
+// here as the model's own, and their change signals are the model's: the presenters and views that
+// read a group's state read it from the model, never from the group.
 //
 // Background work runs on QThreadPool tasks that call only the cleaning core; their values come back
 // through queued calls on the UI thread, guarded against a model (or group) that is gone. The model
@@ -53,7 +56,6 @@
 #include "model/SessionActions.h"
 #include "model/VisibleGroup.h"
 #include "model/WorktreeActions.h"
-#include "clean/CleanMethod.h"
 #include "rules/CleanRule.h"
 #include "system/DiskSpace.h"
 #include "system/MaintenanceCommand.h"
@@ -112,7 +114,7 @@ class AppModel : public QObject, public ModelHost
     Q_PROPERTY(qlonglong selectedEntryCount READ selectedEntryCount NOTIFY selectionTotalsChanged)
 
     // True while the notifications of a change that runs in the standard spring are emitted.
-    Q_PROPERTY(bool animating READ animating NOTIFY animatingChanged)
+    Q_PROPERTY(bool animated READ animated NOTIFY animatedChanged)
 
 public:
     explicit AppModel(QObject* parent = nullptr);
@@ -217,7 +219,7 @@ public:
     double totalBytesValue() const { return double(totalBytes()); }
     double directlyCleanableBytesValue() const { return double(directlyCleanableBytes()); }
     double selectedBytesValue() const { return double(selectedBytes()); }
-    bool animating() const { return m_animationDepth > 0; }
+    bool animated() const { return m_animationDepth > 0; }
 
     Q_INVOKABLE void toggleRuleById(const QString& ruleID);
     Q_INVOKABLE void toggleEntryById(const QString& ruleID, const QString& entryID);
@@ -271,7 +273,7 @@ signals:
     void totalsChanged();
     void selectionTotalsChanged();
     void visibleGroupsChanged();
-    void animatingChanged();
+    void animatedChanged();
 
 private:
     void beginSpring() override;
@@ -304,27 +306,37 @@ private:
     void emitResultsDerived();
     void emitSelectionDerived();
 
-    // Stored fields, in order.
-    QList<RuleScanResult> m_results;            // 1
-    QSet<QString> m_selectedEntryIDs;           // 2
-    bool m_isBusy = false;                      // 3
-    std::optional<ActionSummary> m_lastSummary; // 4
-    Route m_route = Route::overview();          // 5
-    bool m_showEmptyRules = false;              // 6
-    // 7 to 9 and 17: m_dockerActions
-    QList<CleanRule> m_scanRules;                    // 10
-    qint64 m_scannedRuleCount = 0;                   // 11
-    std::optional<DiskSpace> m_diskSpace;            // 12
-    QSet<CleanRule::Category> m_collapsedCategories; // 13
-    // 14 to 16: m_worktreeActions
-    // 18: m_deviceActions
-    bool m_isRefiningOrbStack = false;                            // 19
-    std::optional<QList<ScanEntry>> m_pendingOrbStackDiskEntries; // 20
-    // 21 and 22: m_sessionActions
+    // Results and selection: one result per rule id in order of first arrival, and the path texts of
+    // the selected entries across all rules.
+    QList<RuleScanResult> m_results;
+    QSet<QString> m_selectedEntryIDs;
+    // The guard of a full scan or a clean, and the outcome line of the last user operation.
+    bool m_isBusy = false;
+    std::optional<ActionSummary> m_lastSummary;
+    // What the window shows: the right-hand panel's route and the switch for results of size 0.
+    Route m_route = Route::overview();
+    bool m_showEmptyRules = false;
+    // The rules a scan or rescan streams (every rule but the worktree rule; fixed, not observable)
+    // and the finished steps of the running full scan.
+    QList<CleanRule> m_scanRules;
+    qint64 m_scannedRuleCount = 0;
+    // The home volume's capacity, read at the start of a full scan and after a clean.
+    std::optional<DiskSpace> m_diskSpace;
+    // The categories whose group in the overview list is collapsed (all of them at first).
+    QSet<CleanRule::Category> m_collapsedCategories;
+    // The OrbStack refinement: whether one runs, and the freshly scanned disk entries waiting for it.
+    bool m_isRefiningOrbStack = false;
+    std::optional<QList<ScanEntry>> m_pendingOrbStackDiskEntries;
+    // The state of the rule page's actions lives in the action groups below: the prune under way,
+    // the Docker inventory and its loading flag, the OrbStack start (DockerActions); the worktree
+    // list, its loading flag and the worktree being removed (WorktreeActions); the maintenance
+    // command that runs (DeviceActions); the largest session files and their loading flag
+    // (SessionActions).
 
     // Bookkeeping of the running full scan: both the rule stream and discovery must end.
     bool m_fullScanRulesDone = true;
     bool m_fullScanDiscoveryDone = true;
+    // Nested spring scopes open now; `animated` while above 0.
     int m_animationDepth = 0;
 
     // The action groups, with their own fields.

@@ -3,11 +3,11 @@
 // What the model's action groups share with the model that holds them: the background job that runs
 // a blocking core call, the outcome line (`lastSummary`), the guard of a full scan or clean
 // (`isBusy`), the rescan of rules by id, the scan pipeline's merge of a result and the OrbStack
-// refinement, and the spring marker (`animating`). AppModel implements it; every group keeps its
+// refinement, and the spring marker (`animated`). AppModel implements it; every group keeps its
 // own fields and reaches the model's shared state only through here. UI thread only.
 
-#include "model/ActionSummary.h"
 #include "entries/RuleScanResult.h"
+#include "model/ActionSummary.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -30,7 +30,7 @@ inline constexpr int utility = 0;
 class ModelHost
 {
 public:
-    // Sets `animating` for its lifetime (nestable): the notifications emitted meanwhile belong to a
+    // Sets `animated` for its lifetime (nestable): the notifications emitted meanwhile belong to a
     // change that runs in the standard spring.
     class SpringScope
     {
@@ -70,7 +70,7 @@ protected:
     ModelHost(const ModelHost&) = delete;
     ModelHost& operator=(const ModelHost&) = delete;
 
-    // The first begin and the last end of nested scopes toggle `animating`.
+    // The first begin and the last end of nested scopes toggle `animated`.
     virtual void beginSpring() = 0;
     virtual void endSpring() = 0;
 };

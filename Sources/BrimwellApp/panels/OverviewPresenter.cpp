@@ -37,10 +37,10 @@ void OverviewPresenter::setModel(AppModel* model)
     if (!rebindModel(m_model, model, this, {}, &OverviewPresenter::modelChanged))
         return;
     if (m_model) {
-        connect(m_model, &AppModel::animatingChanged, this, &OverviewPresenter::followModelAnimation);
+        connect(m_model, &AppModel::animatedChanged, this, &OverviewPresenter::followModelAnimation);
         connect(m_model, &AppModel::showEmptyRulesChanged, this, [this] {
             m_emptyRulesSwitched = true;
-            setSpringing(true);
+            setAnimated(true);
         });
         // Every change of the results comes with visibleGroupsChanged.
         connect(m_model, &AppModel::visibleGroupsChanged, this, [this] {
@@ -142,7 +142,7 @@ void OverviewPresenter::refreshList(const QList<VisibleGroup>& visible)
                 rows.append(cardRow(result));
             RowListModel* list = cards(group.category);
             // A group that vanishes keeps its last cards while it fades out.
-            list->setRows(rows, m_springing);
+            list->setRows(rows, m_animated);
 
             const qsizetype count = group.results.size();
             QString& countText = m_countTexts[count];
@@ -167,7 +167,7 @@ void OverviewPresenter::refreshList(const QList<VisibleGroup>& visible)
                 }));
         }
     }
-    m_groups->setRows(groups, m_springing);
+    m_groups->setRows(groups, m_animated);
 }
 
 void OverviewPresenter::refreshPanel(const QList<VisibleGroup>& visible)
@@ -198,27 +198,27 @@ void OverviewPresenter::refreshPanel(const QList<VisibleGroup>& visible)
     // Another page takes the panel at once: the list that comes or goes takes its new state
     // without the spring.
     const bool otherPage = (panel == QLatin1String("list")) != (m_panel == QLatin1String("list"));
-    const bool springing = m_springing;
+    const bool animated = m_animated;
     m_panel = panel;
     m_filter = filter;
     m_ruleID = ruleID;
     m_showsCleanNote = cleanNote;
     if (otherPage)
-        setSpringing(false);
+        setAnimated(false);
     emit panelChanged();
     if (otherPage)
-        setSpringing(springing);
+        setAnimated(animated);
 }
 
-void OverviewPresenter::setSpringing(bool on)
+void OverviewPresenter::setAnimated(bool on)
 {
-    if (m_springing == on)
+    if (m_animated == on)
         return;
-    m_springing = on;
-    emit springingChanged();
+    m_animated = on;
+    emit animatedChanged();
 }
 
 void OverviewPresenter::followModelAnimation()
 {
-    setSpringing(m_emptyRulesSwitched || (m_model && m_model->animating()));
+    setAnimated(m_emptyRulesSwitched || (m_model && m_model->animated()));
 }

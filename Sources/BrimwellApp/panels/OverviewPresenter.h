@@ -25,13 +25,14 @@ class AppModel;
 // it makes, so an arriving result, a selection toggle or an expansion touches only the rows whose
 // values it changes.
 //
-// `springing` is true while a change that runs in the standard spring is being delivered: the
-// model's animated changes, and the change of the list caused by switching empty rules on or off.
-// It turns true before the change's notifications and false after them, so a QML Behavior that
-// writes `enabled: presenter.springing` follows the spring for exactly those changes. The lists mark
-// the changes that insert, remove or move rows during that time as `animated`. A route change that
-// shows the list in place of another page, or another page in place of the list, is delivered
-// with `springing` false: the page that comes shows its new state at once.
+// `animated` is true while a change that runs in the standard spring is being delivered: the
+// model's animated changes (the model's own `animated`), and the change of the list caused by
+// switching empty rules on or off. It turns true before the change's notifications and false after
+// them, so a QML Behavior that writes `enabled: presenter.animated` follows the spring for exactly
+// those changes. The lists keep the mark (their `animated`) for the changes that insert, remove or
+// move rows during that time. A route change that shows the list in place of another page, or
+// another page in place of the list, is delivered with `animated` false: the page that comes shows
+// its new state at once.
 class OverviewPresenter : public QObject
 {
     Q_OBJECT
@@ -48,7 +49,7 @@ class OverviewPresenter : public QObject
     Q_PROPERTY(QString ruleID READ ruleID NOTIFY panelChanged)
     // The list has no group to show and no scan runs.
     Q_PROPERTY(bool showsCleanNote READ showsCleanNote NOTIFY panelChanged)
-    Q_PROPERTY(bool springing READ springing NOTIFY springingChanged)
+    Q_PROPERTY(bool animated READ animated NOTIFY animatedChanged)
 
 public:
     explicit OverviewPresenter(QObject* parent = nullptr);
@@ -63,12 +64,12 @@ public:
     QString filter() const { return m_filter; }
     QString ruleID() const { return m_ruleID; }
     bool showsCleanNote() const { return m_showsCleanNote; }
-    bool springing() const { return m_springing; }
+    bool animated() const { return m_animated; }
 
 signals:
     void modelChanged();
     void panelChanged();
-    void springingChanged();
+    void animatedChanged();
 
 private:
     // The texts of a card that follow from its rule alone.
@@ -90,7 +91,7 @@ private:
     void refresh();
     void refreshList(const QList<VisibleGroup>& visible);
     void refreshPanel(const QList<VisibleGroup>& visible);
-    void setSpringing(bool on);
+    void setAnimated(bool on);
     void followModelAnimation();
     const RuleTexts& ruleTexts(const CleanRule& rule);
     QString summary(const VisibleGroup& group);
@@ -110,6 +111,6 @@ private:
     QString m_filter;
     QString m_ruleID;
     bool m_showsCleanNote = false;
-    bool m_springing = false;
+    bool m_animated = false;
     bool m_emptyRulesSwitched = false;
 };

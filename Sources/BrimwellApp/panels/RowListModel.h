@@ -23,9 +23,10 @@
 // occurrence count.
 //
 // `animated` tells whether the last change that inserted, removed or moved rows ran in the window's
-// standard spring. A view lays such a change out after its notifications, so its add, remove, move
-// and displaced transitions write `enabled: model.animated` rather than reading the model's
-// `animating`, which is over by then.
+// standard spring: the presenter's `animated` at the time of the change, kept until the next change
+// that inserts, removes or moves rows. A view lays such a change out after its notifications, so its
+// add, remove, move and displaced transitions write `enabled: model.animated` rather than reading
+// the presenter's `animated`, which is over by then.
 class RowListModel : public QAbstractListModel
 {
     Q_OBJECT

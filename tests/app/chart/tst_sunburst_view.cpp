@@ -187,7 +187,7 @@ private slots:
         QVERIFY(xcode);
         click(pointIn(*xcode, viewSize()));
         QCOMPARE(m_model->route(), Route::category(CleanRule::Category::xcode));
-        QVERIFY(!m_model->animating());
+        QVERIFY(!m_model->animated());
         // The morph starts at once from the old level's set and springs to rest.
         QCOMPARE(m_canvas->from(), overview);
         QCOMPARE(m_canvas->progress(), 0.0);
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(!entry.active);
         QList<bool> animatedAtChange;
         connect(m_model.get(), &AppModel::selectedEntryIDsChanged, this,
-                [&] { animatedAtChange.append(m_model->animating()); });
+                [&] { animatedAtChange.append(m_model->animated()); });
         click(pointIn(entry, viewSize()));
         QVERIFY(m_model->selectedEntryIDs().contains(entry.id));
         QCOMPARE(animatedAtChange, QList<bool>{true});

@@ -76,7 +76,7 @@ private slots:
         QVERIFY(!model.dockerInventory());
         QVERIFY(!model.topSessions());
         QVERIFY(!model.isBusy());
-        QVERIFY(!model.animating());
+        QVERIFY(!model.animated());
     }
 
     void groupsSortedHiddenAndSummarised()
@@ -317,16 +317,16 @@ private slots:
         QList<bool> worktreesAnimated;
         QList<bool> routeAnimated;
         connect(&model, &AppModel::selectedEntryIDsChanged, this,
-                [&] { selectionAnimated.append(model.animating()); });
-        connect(&model, &AppModel::resultsChanged, this, [&] { resultsAnimated.append(model.animating()); });
+                [&] { selectionAnimated.append(model.animated()); });
+        connect(&model, &AppModel::resultsChanged, this, [&] { resultsAnimated.append(model.animated()); });
         connect(&model, &AppModel::worktreesChanged, this,
-                [&] { worktreesAnimated.append(model.animating()); });
-        connect(&model, &AppModel::routeChanged, this, [&] { routeAnimated.append(model.animating()); });
+                [&] { worktreesAnimated.append(model.animated()); });
+        connect(&model, &AppModel::routeChanged, this, [&] { routeAnimated.append(model.animated()); });
 
         scanAndWait(model);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(!model.animating());
+        QVERIFY(!model.animated());
         QVERIFY(resultsAnimated.size() >= 38);
         QVERIFY(!resultsAnimated.contains(false));
         QVERIFY(!worktreesAnimated.isEmpty());
@@ -341,7 +341,7 @@ private slots:
         model.showRule(homebrew, false);
         model.showOverview(true);
         QCOMPARE(routeAnimated, (QList<bool>{false, true}));
-        QVERIFY(!model.animating());
+        QVERIFY(!model.animated());
     }
 
     void summaryText_data()

@@ -37,8 +37,8 @@ private slots:
                 property int collapsed: model.collapsedCategoriesView.length
                 property Connections watch: Connections {
                     target: model
-                    function onRouteChanged() { animatedAtChange.push(model.animating) }
-                    function onCollapsedCategoriesChanged() { animatedAtChange.push(model.animating) }
+                    function onRouteChanged() { animatedAtChange.push(model.animated) }
+                    function onCollapsedCategoriesChanged() { animatedAtChange.push(model.animated) }
                 }
                 function flip() {
                     model.showEmptyRules = true
@@ -58,7 +58,7 @@ private slots:
 
         QMetaObject::invokeMethod(root.get(), "flip");
         QVERIFY(model->showEmptyRules());
-        QVERIFY(!model->animating());
+        QVERIFY(!model->animated());
         model->toggleExpansionByRaw(QStringLiteral("xcode"));
         QCOMPARE(root->property("collapsed").toInt(), 5);
         QCOMPARE(root->property("animatedAtChange").toList(), (QVariantList{true, true}));

@@ -219,7 +219,7 @@ private slots:
         docker.createSocket();
         AppModel model;
         QList<bool> animated;
-        connect(&model, &AppModel::dockerInventoryChanged, this, [&] { animated.append(model.animating()); });
+        connect(&model, &AppModel::dockerInventoryChanged, this, [&] { animated.append(model.animated()); });
 
         model.loadDockerInventory(false);
         QVERIFY(model.isLoadingInventory());
@@ -358,7 +358,7 @@ private slots:
         };
         QList<Change> changes;
         connect(&model, &AppModel::dockerInventoryChanged, this, [&] {
-            changes.append({inventoryHas(model, QStringLiteral("redis:7")), model.animating(),
+            changes.append({inventoryHas(model, QStringLiteral("redis:7")), model.animated(),
                             model.isLoadingInventory()});
         });
 

@@ -96,7 +96,7 @@ private slots:
         writeSessions(home);
         AppModel model;
         QList<bool> animated;
-        connect(&model, &AppModel::topSessionsChanged, this, [&] { animated.append(model.animating()); });
+        connect(&model, &AppModel::topSessionsChanged, this, [&] { animated.append(model.animated()); });
 
         model.loadTopSessions(ruleID);
         QVERIFY(!model.topSessions());
@@ -159,7 +159,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QList<bool> animated;
-        connect(&model, &AppModel::topSessionsChanged, this, [&] { animated.append(model.animating()); });
+        connect(&model, &AppModel::topSessionsChanged, this, [&] { animated.append(model.animated()); });
 
         model.deleteSessionFiles({}, claudeRule);
         QVERIFY(animated.isEmpty());

@@ -213,7 +213,7 @@ private slots:
 
         QSignalSpy loading(&model, &AppModel::isLoadingWorktreesChanged);
         QList<bool> listAnimated;
-        connect(&model, &AppModel::worktreesChanged, this, [&] { listAnimated.append(model.animating()); });
+        connect(&model, &AppModel::worktreesChanged, this, [&] { listAnimated.append(model.animated()); });
         model.removeWorktree(*worktree);
         QCOMPARE(model.removingWorktreeID(), std::optional<QString>(path));
         QTRY_VERIFY_WITH_TIMEOUT(!model.removingWorktreeID(), 30000);

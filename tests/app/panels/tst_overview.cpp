@@ -407,10 +407,10 @@ private slots:
         QCOMPARE(text(findItem(back, QStringLiteral("backLabel"))), QStringLiteral("全部分类"));
         QTRY_VERIFY(shown(view.item(QStringLiteral("group.pm"))));
         QTRY_VERIFY(hidden(view.item(QStringLiteral("group.xcode"))));
-        QSignalSpy animating(&model, &AppModel::animatingChanged);
+        QSignalSpy animated(&model, &AppModel::animatedChanged);
         QTest::keyClick(view.window(), Qt::Key_Escape);
         QCOMPARE(model.route(), Route::overview());
-        QCOMPARE(animating.count(), 2);
+        QCOMPARE(animated.count(), 2);
         QVERIFY(!back->isVisible());
 
         model.showCategory(QStringLiteral("pm"), false);
@@ -476,10 +476,10 @@ private slots:
             presenter->cards(category);
         ModelWatch watch(presenter);
 
-        QSignalSpy springing(presenter, SIGNAL(springingChanged()));
+        QSignalSpy animated(presenter, SIGNAL(animatedChanged()));
         model.setShowEmptyRules(true);
-        QCOMPARE(springing.count(), 2);
-        QVERIFY(!presenter->property("springing").toBool());
+        QCOMPARE(animated.count(), 2);
+        QVERIFY(!presenter->property("animated").toBool());
         // The new group and card come in with the spring: they are laid out see-through at first.
         QVERIFY(presenter->groups()->animated());
         QVERIFY(presenter->cards(CleanRule::Category::xcode)->animated());

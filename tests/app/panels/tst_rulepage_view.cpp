@@ -595,7 +595,7 @@ private slots:
     }
 
     // Screenshots of a few pages in both schemes, from the home named by BRIMWELL_DEMO_HOME (a home
-    // made by the demo tool); skipped without one.
+    // made by scripts/make-demo-home); skipped without one.
     void screenshots()
     {
         const QByteArray demo = qgetenv("BRIMWELL_DEMO_HOME");

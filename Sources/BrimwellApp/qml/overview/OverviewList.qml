@@ -6,8 +6,8 @@ import Brimwell
 // with the back button in the category view and the "clean" note when there is nothing to show.
 // The groups and their cards are the presenter's item models, so only the delegates of rows that
 // come, go, move or change are touched. Groups and cards that come, go, expand or move animate with
-// the spring: changes of a row's values follow `presenter.springing` at once, rows that come, go or
-// move follow their list's `animated` mark when the view lays them out.
+// the spring: changes of a row's values follow the presenter's `animated` at once, rows that come, go
+// or move follow their list's `animated` when the view lays them out.
 ListView {
     id: list
 
@@ -137,8 +137,8 @@ ListView {
         visible: height > 0 || opacity > 0
         clip: true
 
-        Behavior on height { enabled: list.presenter.springing; Spring {} }
-        Behavior on opacity { enabled: list.presenter.springing; Spring {} }
+        Behavior on height { enabled: list.presenter.animated; Spring {} }
+        Behavior on opacity { enabled: list.presenter.animated; Spring {} }
 
         ListView.onAdd: if (list.presenter.groups.animated) arrival.start()
         ListView.onRemove: if (list.presenter.groups.animated) departure.start()
@@ -188,8 +188,8 @@ ListView {
                 visible: opacity > 0
                 clip: true
 
-                Behavior on height { enabled: list.presenter.springing; Spring {} }
-                Behavior on opacity { enabled: list.presenter.springing; Spring {} }
+                Behavior on height { enabled: list.presenter.animated; Spring {} }
+                Behavior on opacity { enabled: list.presenter.animated; Spring {} }
 
                 ListView {
                     id: cardList
