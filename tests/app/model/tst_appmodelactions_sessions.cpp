@@ -328,7 +328,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QList<bool> animated;
-        connect(&model, &AppModel::topSessionsChanged, this, [&] { animated.append(model.animating()); });
+        connect(&model, &AppModel::topSessionsChanged, this, [&] { animated.append(model.animated()); });
 
         model.deleteClaudeSessions(alpha);
         QCOMPARE(fileNames(model.topSessions()), atOnce);
