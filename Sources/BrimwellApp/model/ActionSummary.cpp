@@ -67,3 +67,25 @@ QString ActionSummary::text() const
         },
         value);
 }
+
+bool ActionSummary::reportsFailure() const
+{
+    // Every case decides here, so a new one cannot pass for a success unnoticed.
+    return std::visit(Overloaded{
+                          [](const Cleaned& c) { return c.failures >= 1; },
+                          [](const WorktreeRemoved&) { return false; },
+                          [](const WorktreeRemoveFailed&) { return true; },
+                          [](const MaintenanceRan&) { return false; },
+                          [](const MaintenanceFailed&) { return true; },
+                          [](const DockerItemDeleted&) { return false; },
+                          [](const DockerItemDeleteFailed&) { return true; },
+                          [](const SimulatorDeleted&) { return false; },
+                          [](const SimulatorDeleteFailed&) { return true; },
+                          [](const OllamaModelDeleted&) { return false; },
+                          [](const OllamaModelDeleteFailed&) { return true; },
+                          [](const ClaudeSessionsDeleteFailed&) { return true; },
+                          [](const DockerPruned&) { return false; },
+                          [](const DockerPruneFailed&) { return true; },
+                      },
+                      value);
+}

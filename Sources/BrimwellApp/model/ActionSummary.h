@@ -141,5 +141,9 @@ struct ActionSummary
     // The one-line message in the effective language, looked up in the application's string table.
     QString text() const;
 
+    // Whether the outcome reports a failure: an operation that failed or was refused, or a clean
+    // with at least one failed item (whatever it freed besides).
+    bool reportsFailure() const;
+
     bool operator==(const ActionSummary&) const = default;
 };

@@ -83,6 +83,21 @@ QString BottomBarPresenter::outcome() const
     return hasOutcome() ? m_model->lastSummary()->text() : QString();
 }
 
+bool BottomBarPresenter::outcomeFailed() const
+{
+    return hasOutcome() && m_model->lastSummary()->reportsFailure();
+}
+
+QString BottomBarPresenter::outcomeSymbol() const
+{
+    return hasOutcome() ? BottomBarText::outcomeSymbol(*m_model->lastSummary()) : QString();
+}
+
+QString BottomBarPresenter::outcomeColor() const
+{
+    return hasOutcome() ? rawValue(BottomBarText::outcomeColor(*m_model->lastSummary())) : QString();
+}
+
 QString BottomBarPresenter::selectionStatus() const
 {
     if (!m_model)

@@ -62,4 +62,15 @@ std::optional<QString> cleanableHint(const DiskBreakdown& breakdown)
                     Formatting::bytes(saturatingAdd(breakdown.disk.available, breakdown.cleanable))});
 }
 
+QString outcomeSymbol(const ActionSummary& summary)
+{
+    return summary.reportsFailure() ? QStringLiteral("exclamationmark.triangle.fill")
+                                    : QStringLiteral("checkmark.circle.fill");
+}
+
+SystemColor outcomeColor(const ActionSummary& summary)
+{
+    return summary.reportsFailure() ? SystemColor::red : SystemColor::green;
+}
+
 } // namespace BottomBarText

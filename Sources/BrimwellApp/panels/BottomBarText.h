@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/ActionSummary.h"
 #include "model/DiskBreakdown.h"
 #include "system/DiskSpace.h"
+#include "theme/SystemColor.h"
 
 #include <QString>
 
@@ -34,5 +36,13 @@ QString legend(const QString& titleKey, qint64 bytes);
 
 // "清掉可清理的 %@ 后,剩余空间到 %@" while the breakdown holds cleanable space, else absent.
 std::optional<QString> cleanableHint(const DiskBreakdown& breakdown);
+
+// The symbol of the outcome line: the warning triangle for an outcome that reports a failure
+// (`ActionSummary::reportsFailure`), the check mark for every other.
+QString outcomeSymbol(const ActionSummary& summary);
+
+// The colour of the outcome line, symbol and text: the platform's red for a failure, its green for
+// every other outcome (drawn as `Theme::onBar` keeps it readable on the bar).
+SystemColor outcomeColor(const ActionSummary& summary);
 
 } // namespace BottomBarText

@@ -189,6 +189,7 @@ namespace {
 // channel.
 constexpr double textAim = ColorContrast::textMinimum + 0.1;
 constexpr double safetyBadgeOpacity = 0.18;
+constexpr double barFillOpacity = 0.72;
 
 QColor withAlpha(QColor color, double alpha)
 {
@@ -229,6 +230,40 @@ const ColorPair& Theme::safetyBadgeText(SafetyLevel level)
         return result;
     }();
     return texts[size_t(level)];
+}
+
+const ColorPair& Theme::focusRing()
+{
+    static const ColorPair color = [] {
+        const auto ring = [](bool dark) {
+            return ColorContrast::adjustedForContrast(accentA().resolved(dark), popover().resolved(dark),
+                                                      ColorContrast::graphicMinimum + 0.1);
+        };
+        return dynamic(ring(false), ring(true));
+    }();
+    return color;
+}
+
+const ColorPair& Theme::barFill()
+{
+    static const ColorPair color =
+        dynamic(withAlpha(bgTop().light, barFillOpacity), withAlpha(bgTop().dark, barFillOpacity));
+    return color;
+}
+
+QList<QColor> Theme::barGrounds(bool darkAppearance)
+{
+    const QColor fill = barFill().resolved(darkAppearance);
+    const QColor over = card().resolved(darkAppearance);
+    QList<QColor> grounds;
+    for (const QColor& ground : windowGrounds(darkAppearance))
+        grounds.append(ColorContrast::composited(over, ColorContrast::composited(fill, ground)));
+    return grounds;
+}
+
+QColor Theme::onBar(const QColor& color, bool darkAppearance)
+{
+    return ColorContrast::adjustedForContrast(color.toRgb(), barGrounds(darkAppearance), textAim);
 }
 
 QList<QColor> Theme::windowGrounds(bool darkAppearance)

@@ -50,6 +50,13 @@ public:
     // appearance) just enough for the text to keep a contrast of 4.5:1 at both ends.
     static const ColorPair& accentFillA();
     static const ColorPair& accentFillB();
+    // The keyboard's focus ring round a dialog button: the accent, kept at 3:1 against the dialog's
+    // surface. It stands apart from the button by a gap of that surface, so it shows round an
+    // accent-filled button too.
+    static const ColorPair& focusRing();
+    // The translucent fill of the bottom bar's capsule (the background's top colour at opacity
+    // 0.72), with `card` laid over it.
+    static const ColorPair& barFill();
 
     // The colour of a safety level (the platform's green, orange and gray), the capsule of its
     // badge (that colour at opacity 0.18) and the badge's text: the level colour, darkened (light)
@@ -69,6 +76,12 @@ public:
     // `color` as drawn over the opaque `surface` (an opaque colour), darkened or lightened just
     // enough for text in it to keep 4.5:1 on every one of `groundsOn(surface)`.
     static QColor readable(const QColor& color, const QColor& surface, bool darkAppearance);
+    // The opaque colours of the bottom bar's capsule: `barFill` and `card` over each of the
+    // window's grounds.
+    static QList<QColor> barGrounds(bool darkAppearance);
+    // `color` (opaque) for text and symbols on the bottom bar: darkened or lightened just enough to keep
+    // 4.5:1 on every one of `barGrounds`.
+    static QColor onBar(const QColor& color, bool darkAppearance);
 
     // `accentA` to `accentB` from the leading to the trailing edge of `bounds` (unit points (0, 0.5)
     // to (1, 0.5)).

@@ -161,6 +161,15 @@ QColor ThemeAttached::accentFillB() const
     return Theme::accentFillB().resolved(m_dark);
 }
 
+QColor ThemeAttached::focusRing() const
+{
+    return Theme::focusRing().resolved(m_dark);
+}
+QColor ThemeAttached::barFill() const
+{
+    return Theme::barFill().resolved(m_dark);
+}
+
 QJSValue ThemeAttached::method(const char* name) const
 {
     QJSEngine* engine = qjsEngine(parent());
@@ -174,6 +183,11 @@ QJSValue ThemeAttached::method(const char* name) const
 QColor ThemeAttached::readableColor(const QColor& color, const QColor& background) const
 {
     return Theme::readable(color, background, m_dark);
+}
+
+QColor ThemeAttached::onBarColor(const QColor& color) const
+{
+    return Theme::onBar(color, m_dark);
 }
 
 namespace {

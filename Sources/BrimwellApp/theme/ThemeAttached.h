@@ -41,6 +41,8 @@ class ThemeAttached : public QObject
     Q_PROPERTY(QColor controlLight READ controlLight NOTIFY changed)
     Q_PROPERTY(QColor accentFillA READ accentFillA NOTIFY changed)
     Q_PROPERTY(QColor accentFillB READ accentFillB NOTIFY changed)
+    Q_PROPERTY(QColor focusRing READ focusRing NOTIFY changed)
+    Q_PROPERTY(QColor barFill READ barFill NOTIFY changed)
     // system(name): a named system colour ("blue", "orange", …); the primary colour for an unknown
     // name.
     Q_PROPERTY(QJSValue system READ systemFunction NOTIFY changed)
@@ -51,6 +53,9 @@ class ThemeAttached : public QObject
     // darkened or lightened just enough for text in it to keep a contrast of 4.5:1 there, and on the
     // chip, button and hover fills laid over it (`Theme::readable`).
     Q_PROPERTY(QJSValue readable READ readableFunction NOTIFY changed)
+    // onBar(color): `color` kept at 4.5:1 on the bottom bar's capsule wherever the bar lies over the
+    // window (`Theme::onBar`).
+    Q_PROPERTY(QJSValue onBar READ onBarFunction NOTIFY changed)
     // safetyFill(level), safetyText(level): the capsule and the text of the badge of a safety level
     // given by its text value ("safe", "caution", "report-only"; anything else reads as
     // report-only).
@@ -84,14 +89,18 @@ public:
     QColor controlLight() const;
     QColor accentFillA() const;
     QColor accentFillB() const;
+    QColor focusRing() const;
+    QColor barFill() const;
 
     QColor system(const QString& name) const;
     QColor accentAt(double fraction) const;
 
-    // The functions behind `system`, `accentAt` and `readable`; called through those properties.
+    // The functions behind `system`, `accentAt`, `readable`, `onBar` and the safety colours; called
+    // through those properties.
     Q_INVOKABLE QColor systemColorNamed(const QString& name) const { return system(name); }
     Q_INVOKABLE QColor accentColorAt(double fraction) const { return accentAt(fraction); }
     Q_INVOKABLE QColor readableColor(const QColor& color, const QColor& background) const;
+    Q_INVOKABLE QColor onBarColor(const QColor& color) const;
     Q_INVOKABLE QColor safetyFillColor(const QString& level) const;
     Q_INVOKABLE QColor safetyTextColor(const QString& level) const;
 
@@ -111,6 +120,7 @@ private:
     QJSValue systemFunction() const { return method("systemColorNamed"); }
     QJSValue accentAtFunction() const { return method("accentColorAt"); }
     QJSValue readableFunction() const { return method("readableColor"); }
+    QJSValue onBarFunction() const { return method("onBarColor"); }
     QJSValue safetyFillFunction() const { return method("safetyFillColor"); }
     QJSValue safetyTextFunction() const { return method("safetyTextColor"); }
 

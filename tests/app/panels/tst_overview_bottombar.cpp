@@ -4,6 +4,7 @@
 #include "RowTables.h"
 
 #include "app/Preferences.h"
+#include "model/ActionSummary.h"
 #include "model/ActionTools.h"
 #include "model/Route.h"
 #include "panels/BottomBarText.h"
@@ -11,6 +12,7 @@
 #include "text/Formatting.h"
 #include "text/Localization.h"
 #include "theme/ColorContrast.h"
+#include "theme/SystemColor.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -433,26 +435,79 @@ private slots:
         QCOMPARE(model.selectedEntryIDs().size(), 2);
     }
 
+    void outcomeMarks_data()
+    {
+        QTest::addColumn<ActionSummary>("summary");
+        QTest::addColumn<bool>("failure");
+        const auto cases = {
+            std::pair{ActionSummary::cleaned(5 * GB, true, 0), false},
+            std::pair{ActionSummary::cleaned(0, false, 0), false},
+            // Freed some, but items failed: reported as a failure all the same.
+            std::pair{ActionSummary::cleaned(5 * GB, true, 1), true},
+            std::pair{ActionSummary::cleaned(0, false, 3), true},
+            std::pair{ActionSummary::worktreeRemoved(QStringLiteral("feature"), GB), false},
+            std::pair{ActionSummary::worktreeRemoveFailed(QStringLiteral("feature")), true},
+            std::pair{ActionSummary::maintenanceRan(QStringLiteral("go clean -cache")), false},
+            std::pair{ActionSummary::maintenanceFailed(QStringLiteral("go clean -cache")), true},
+            std::pair{ActionSummary::dockerItemDeleted(QStringLiteral("redis:7"), GB), false},
+            std::pair{ActionSummary::dockerItemDeleteFailed(QStringLiteral("redis:7")), true},
+            std::pair{ActionSummary::simulatorDeleted(QStringLiteral("iPhone 15"), GB), false},
+            std::pair{ActionSummary::simulatorDeleteFailed(QStringLiteral("iPhone 15")), true},
+            std::pair{ActionSummary::ollamaModelDeleted(QStringLiteral("llama3:8b"), GB), false},
+            std::pair{ActionSummary::ollamaModelDeleteFailed(QStringLiteral("llama3:8b")), true},
+            std::pair{ActionSummary::claudeSessionsDeleteFailed(QStringLiteral("app")), true},
+            std::pair{ActionSummary::dockerPruned(DockerPruneTarget::buildCache, QStringLiteral("1.2GB")),
+                      false},
+            std::pair{ActionSummary::dockerPruneFailed(DockerPruneTarget::images), true},
+        };
+        QSet<size_t> kinds;
+        for (const auto& [summary, failure] : cases) {
+            kinds.insert(summary.value.index());
+            QTest::addRow("%zu %s: %s", summary.value.index(), failure ? "failure" : "success",
+                          qPrintable(summary.text()))
+                << summary << failure;
+        }
+        // Every case of the summary has its rows.
+        QCOMPARE(kinds.size(), qsizetype(std::variant_size_v<decltype(ActionSummary::value)>));
+    }
+
+    // An outcome that reports a failure (a command or removal that failed, a clean with failed items)
+    // wears the warning symbol in red; every other the green check.
+    void outcomeMarks()
+    {
+        QFETCH(ActionSummary, summary);
+        QFETCH(bool, failure);
+        QCOMPARE(summary.reportsFailure(), failure);
+        QCOMPARE(BottomBarText::outcomeSymbol(summary), failure
+                                                            ? QStringLiteral("exclamationmark.triangle.fill")
+                                                            : QStringLiteral("checkmark.circle.fill"));
+        QCOMPARE(BottomBarText::outcomeColor(summary), failure ? SystemColor::red : SystemColor::green);
+    }
+
     void outcomeLineShowsItsText_data()
     {
         QTest::addColumn<int>("windowWidth");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<bool>("maintenance");
-        QTest::newRow("1200 light") << 1200 << false << false;
-        QTest::newRow("2560 dark") << 2560 << true << false;
-        QTest::newRow("maintenance command") << 1200 << true << true;
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("1200 light") << 1200 << false << false << false;
+        QTest::newRow("2560 dark") << 2560 << true << false << false;
+        QTest::newRow("maintenance command") << 1200 << true << true << false;
+        QTest::newRow("failed maintenance command, light") << 1200 << false << true << true;
+        QTest::newRow("failed maintenance command, dark") << 1200 << true << true << true;
         // As narrow as leaves the text only half its width.
-        QTest::newRow("no room left") << 0 << false << false;
+        QTest::newRow("no room left") << 0 << false << false << false;
     }
 
     // After a clean to the trash (or a maintenance command) the bar shows the green check and the
-    // summary in one line; the text gives way, ending in an ellipsis, only when the bar has no room
-    // left for it.
+    // summary in one line, after a failed command the warning symbol in red; the text gives way,
+    // ending in an ellipsis, only when the bar has no room left for it.
     void outcomeLineShowsItsText()
     {
         QFETCH(int, windowWidth);
         QFETCH(bool, dark);
         QFETCH(bool, maintenance);
+        QFETCH(bool, fails);
         TestSupport::TemporaryHome home;
         makeFixture(home);
         PoolDrain drain;
@@ -464,10 +519,11 @@ private slots:
         OverviewHarness::Window view(&model, dark);
         QVERIFY(QTest::qWaitForWindowExposed(view.window()));
         if (maintenance) {
-            // A login shell that runs every command successfully.
+            // A login shell that runs every command successfully, or fails it as when the tool
+            // is missing.
             ActionTools tools = ActionTools::standard();
             tools.maintenanceShell = home.filePath(QStringLiteral("bin/zsh"));
-            TestSupport::writeScript(tools.maintenanceShell, "exit 0\n");
+            TestSupport::writeScript(tools.maintenanceShell, fails ? "exit 127\n" : "exit 0\n");
             model.setActionToolsForTesting(tools);
             model.runMaintenanceFor(QStringLiteral("pm.homebrew"));
             QTRY_VERIFY_WITH_TIMEOUT(model.lastSummary(), 30000);
@@ -476,6 +532,7 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy() && !model.runningCommandRuleID(), 60000);
         QVERIFY(model.lastSummary());
+        QCOMPARE(model.lastSummary()->reportsFailure(), fails);
         const QString summary = model.lastSummary()->text();
         QVERIFY(!summary.isEmpty());
 
@@ -520,6 +577,16 @@ private slots:
         QVERIFY2(ink > 30, qPrintable(QString::number(ink)));
         const QColor textColour = label->property("color").value<QColor>();
         QVERIFY(ColorContrast::contrastRatio(textColour, ground) >= ColorContrast::textMinimum);
+        // The symbol: the warning triangle for a failure, the check mark else, in the text's colour.
+        QQuickItem* symbol = findItem(line, QStringLiteral("outcomeSymbol"));
+        QVERIFY(symbol && symbol->property("valid").toBool());
+        QCOMPARE(symbol->property("name").toString(), fails ? QStringLiteral("exclamationmark.triangle.fill")
+                                                            : QStringLiteral("checkmark.circle.fill"));
+        QCOMPARE(symbol->property("color").value<QColor>(), textColour);
+        if (fails)
+            QVERIFY2(textColour.red() > 2 * textColour.green(), qPrintable(textColour.name()));
+        else
+            QVERIFY2(textColour.green() > textColour.red(), qPrintable(textColour.name()));
 
         // Hovered, the line shows in full in the shared tooltip, and only when it is elided.
         view.hover(label);

@@ -159,6 +159,16 @@ private slots:
                 << destructive << ColorContrast::composited(Theme::badgeFill().resolved(dark), popover);
             QTest::newRow("destructive on its hovered button" + scheme)
                 << destructive << ColorContrast::composited(Theme::card().resolved(dark), popover);
+            // The outcome line of the bottom bar, green or (a failure) red: symbol and text on the
+            // bar's capsule wherever it lies over the window.
+            const QList<QColor> bar = Theme::barGrounds(dark);
+            for (const SystemColor colour : {SystemColor::green, SystemColor::red}) {
+                for (qsizetype ground = 0; ground < bar.size(); ++ground) {
+                    QTest::addRow("%s outcome on bar ground %lld%s", qPrintable(rawValue(colour)),
+                                  qlonglong(ground), scheme.constData())
+                        << Theme::onBar(systemColor(colour).resolved(dark), dark) << bar[ground];
+                }
+            }
             // The hint of the disk popover.
             QTest::newRow("disk hint on popover" + scheme)
                 << Theme::readable(Theme::secondary().resolved(dark), popover, dark) << popover;
@@ -198,6 +208,35 @@ private slots:
         QFETCH(QColor, fill);
         QVERIFY2(ColorContrast::contrastRatio(text, fill) >= ColorContrast::textMinimum,
                  qPrintable(QString::number(ColorContrast::contrastRatio(text, fill))));
+    }
+
+    // The bar's capsule is its translucent fill and the card over each ground of the window: at the
+    // bottom of a light window darker than at its top.
+    void barGroundsLieOverTheWindow()
+    {
+        for (const bool dark : {false, true}) {
+            const QList<QColor> grounds = Theme::barGrounds(dark);
+            QCOMPARE(grounds.size(), Theme::windowGrounds(dark).size());
+            const QColor fill = Theme::barFill().resolved(dark);
+            QVERIFY(fill.alphaF() < 1);
+            const QColor card = Theme::card().resolved(dark);
+            QCOMPARE(grounds.first(),
+                     ColorContrast::composited(
+                         card, ColorContrast::composited(fill, Theme::bgTop().resolved(dark))));
+        }
+        QVERIFY(ColorContrast::relativeLuminance(Theme::barGrounds(false).last()) <
+                ColorContrast::relativeLuminance(Theme::barGrounds(false).first()));
+    }
+
+    // The keyboard's focus ring keeps 3:1 against the dialog's surface it stands on (a gap of that
+    // surface parts it from the button), in both schemes.
+    void focusRingStandsOutOnTheSurface()
+    {
+        for (const bool dark : {false, true}) {
+            const double ratio = ColorContrast::contrastRatio(Theme::focusRing().resolved(dark),
+                                                              Theme::popover().resolved(dark));
+            QVERIFY2(ratio >= ColorContrast::graphicMinimum, qPrintable(QString::number(ratio)));
+        }
     }
 
     // The background at its top and bottom ends are among the grounds, the lightest and the

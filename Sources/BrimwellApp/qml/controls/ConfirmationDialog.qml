@@ -108,6 +108,7 @@ Dialog {
                 text: dialog.titleText
                 font.pixelSize: 13
                 font.weight: Font.Bold
+                renderType: Text.NativeRendering
                 color: Theme.primary
             }
             Text {
@@ -117,6 +118,7 @@ Dialog {
                 wrapMode: Text.Wrap
                 text: dialog.message
                 font.pixelSize: 11
+                renderType: Text.NativeRendering
                 color: Theme.primary
             }
             Column {
@@ -147,7 +149,10 @@ Dialog {
     }
 
     // One full-width button: the default one on the accent fill, a destructive one in red. A
-    // click leaves the focus where it is; Tab brings it, with its ring.
+    // click leaves the focus where it is; Tab brings it, with its ring: the focus colour round the
+    // button, parted from its fill by a gap of the dialog's surface, so it shows round the accent
+    // fill too. The title is drawn natively, in whole glyph pixels of its colour, so it keeps the
+    // 4.5:1 its colour has on the fill (the soft edges of distance-field glyphs lose some of it).
     component DialogButton: AbstractButton {
         id: button
         property bool destructive: false
@@ -164,13 +169,14 @@ Dialog {
 
             Rectangle {
                 objectName: "focusRing"
+                readonly property int gap: 2
                 visible: button.visualFocus
                 anchors.fill: parent
-                anchors.margins: -3
-                radius: parent.radius + 3
+                anchors.margins: -(gap + border.width)
+                radius: parent.radius + gap + border.width
                 color: "transparent"
                 border.width: 3
-                border.color: Theme.accentA
+                border.color: Theme.focusRing
             }
         }
         contentItem: Text {
@@ -178,6 +184,7 @@ Dialog {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: 13
+            renderType: Text.NativeRendering
             color: button.isDefault ? Theme.onAccent
                                     : button.destructive ? Theme.readable(Theme.system("red"), Theme.popover)
                                                          : Theme.primary

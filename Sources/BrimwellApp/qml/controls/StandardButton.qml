@@ -35,6 +35,7 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 font.pixelSize: 13
+                renderType: Text.NativeRendering
                 color: Theme.primary
             }
         }

@@ -39,7 +39,7 @@ Item {
         height: content.implicitHeight + 20
         radius: height / 2
         // A translucent fill of the window's card colour over the background.
-        color: Qt.rgba(Theme.bgTop.r, Theme.bgTop.g, Theme.bgTop.b, 0.72)
+        color: Theme.barFill
 
         Rectangle {
             anchors.fill: parent
@@ -82,7 +82,9 @@ Item {
                 Layout.minimumWidth: 0
                 Layout.maximumWidth: implicitWidth
                 Layout.alignment: Qt.AlignVCenter
-                readonly property color green: Theme.system("green")
+                // Red with the warning symbol for an outcome that reports a failure, else green
+                // with the check mark; symbol and text kept readable on the bar.
+                readonly property color tint: Theme.onBar(Theme.system(state.outcomeColor))
                 // An elided line shows in full in a tooltip.
                 ToolTip.visible: outcomeHover.hovered && outcomeText.truncated
                 ToolTip.text: state.outcome
@@ -91,9 +93,10 @@ Item {
                     id: outcomeHover
                 }
                 SymbolImage {
-                    name: "checkmark.circle.fill"
+                    objectName: "outcomeSymbol"
+                    name: state.outcomeSymbol
                     pointSize: 12
-                    color: outcome.green
+                    color: outcome.tint
                     Layout.alignment: Qt.AlignVCenter
                 }
                 Text {
@@ -101,7 +104,8 @@ Item {
                     objectName: "outcomeText"
                     text: state.outcome
                     font.pixelSize: 12
-                    color: Theme.readable(outcome.green, Theme.bgTop)
+                    renderType: Text.NativeRendering
+                    color: outcome.tint
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     Layout.fillWidth: true
@@ -120,6 +124,7 @@ Item {
                 objectName: "selectionStatus"
                 text: state.selectionStatus
                 font.pixelSize: 12
+                renderType: Text.NativeRendering
                 color: Theme.secondary
                 maximumLineCount: 1
                 Layout.alignment: Qt.AlignVCenter
@@ -154,6 +159,7 @@ Item {
                         text: state.cleanLabel
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
+                        renderType: Text.NativeRendering
                         color: parent.ink
                     }
                 }
