@@ -11,7 +11,7 @@ packages=(
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
     qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtquick-shapes
     qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qttest
-    fonts-noto-cjk fonts-inter fonts-noto-color-emoji
+    fonts-noto-cjk fonts-inter fonts-noto-color-emoji xvfb xauth
 )
 
 missing=()
