@@ -9,11 +9,13 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utime.h>
 
@@ -431,6 +433,65 @@ private slots:
         }
         QCOMPARE(sizes, cancelled ? splitPart : whole);
         QVERIFY(!Cancellation::current());
+    }
+
+    // A subfolder swapped back and forth, while the tree is sized, for a link to a large folder outside
+    // that has the same subfolders: no folder is opened through the link, whether the splitting or a
+    // walk meets it, so a size never exceeds the tree's own bytes. The folders below it are more than
+    // the splitting's target on most machines, so both meet it.
+    void folderSwappedForLinkIsNotFollowed()
+    {
+        const QString base = path(QStringLiteral("swap"));
+        const QString tree = base + QStringLiteral("/tree");
+        const QString outside = base + QStringLiteral("/outside");
+        TestSupport::writeFile(tree + QStringLiteral("/top.bin"), QByteArray(3000, 't'));
+        for (int outer = 0; outer < 8; ++outer) {
+            for (int inner = 0; inner < 8; ++inner) {
+                const QString leaf = QStringLiteral("/d%1/e%2").arg(outer).arg(inner);
+                TestSupport::writeFile(tree + QStringLiteral("/sub") + leaf + QStringLiteral("/own.bin"),
+                                       QByteArray(100, 'o'));
+                const QString big = outside + leaf + QStringLiteral("/big.bin");
+                TestSupport::writeFile(big);
+                const int fd = ::open(QFile::encodeName(big).constData(), O_WRONLY | O_CLOEXEC);
+                QVERIFY(fd >= 0);
+                const int allocatedResult = ::posix_fallocate(fd, 0, 1024 * 1024);
+                ::close(fd);
+                QCOMPARE(allocatedResult, 0);
+            }
+        }
+        const qint64 own = oracleBytes(tree);
+        QVERIFY(oracleBytes(outside) > own);
+        QCOMPARE(DirectorySizer::size(tree, false), own);
+
+        const QByteArray sub = QFile::encodeName(tree + QStringLiteral("/sub"));
+        const QByteArray parked = QFile::encodeName(base + QStringLiteral("/parked"));
+        const QByteArray target = QFile::encodeName(outside);
+        std::atomic<bool> stop{false};
+        std::atomic<int> swaps{0};
+        std::thread swapper([&] {
+            while (!stop.load()) {
+                if (::rename(sub.constData(), parked.constData()) != 0)
+                    break;
+                const bool linked = ::symlink(target.constData(), sub.constData()) == 0;
+                ::usleep(100);
+                if (linked)
+                    ::unlink(sub.constData());
+                if (::rename(parked.constData(), sub.constData()) != 0)
+                    break;
+                swaps.fetch_add(1);
+                ::usleep(100);
+            }
+        });
+        qint64 largest = 0;
+        for (int round = 0; round < 60; ++round)
+            largest = std::max(largest, DirectorySizer::size(tree, false));
+        stop.store(true);
+        swapper.join();
+
+        QVERIFY(swaps.load() > 0);
+        QVERIFY2(largest <= own,
+                 qPrintable(QStringLiteral("measured %1 bytes, the tree holds %2").arg(largest).arg(own)));
+        QCOMPARE(DirectorySizer::size(tree, false), own);
     }
 
     void cancellationScopesNest()
