@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <limits>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -226,18 +228,78 @@ bool expand(QList<Shard>& shards, const QList<RootFolder>& roots, QList<Totals>&
     return true;
 }
 
+// The shards of one call and what their walks counted. Walks append shards (parts of their own that
+// they hand to idle threads) while others run, so both lists are read and grown under the lock.
+class Job
+{
+public:
+    Job(const QList<RootFolder>& roots, bool exclusiveOnly, Cancellation::Flag cancellation)
+        : roots(roots), exclusiveOnly(exclusiveOnly), cancellation(std::move(cancellation))
+    {}
+
+    const QList<RootFolder>& roots;
+    const bool exclusiveOnly;
+    const Cancellation::Flag cancellation;
+
+    void setShards(const QList<Shard>& shards)
+    {
+        m_shards.assign(shards.begin(), shards.end());
+        m_results.assign(m_shards.size(), Totals{});
+    }
+    void setBatch(SizerThreads::Batch* batch) { m_batch = batch; }
+    qsizetype size()
+    {
+        std::lock_guard guard(m_lock);
+        return qsizetype(m_shards.size());
+    }
+    Shard shard(qsizetype index)
+    {
+        std::lock_guard guard(m_lock);
+        return m_shards[size_t(index)];
+    }
+    Totals result(qsizetype index)
+    {
+        std::lock_guard guard(m_lock);
+        return m_results[size_t(index)];
+    }
+    void store(qsizetype index, const Totals& totals)
+    {
+        std::lock_guard guard(m_lock);
+        m_results[size_t(index)] = totals;
+    }
+    // From a walk: true when threads are idle that could walk part of it.
+    bool wantsShards() const { return m_batch && m_batch->wantsMore(); }
+    // From a walk: hands `shards` to the threads as new items of the job.
+    void give(const QList<Shard>& shards)
+    {
+        std::lock_guard guard(m_lock);
+        m_shards.insert(m_shards.end(), shards.begin(), shards.end());
+        m_results.resize(m_shards.size());
+        m_batch->add(shards.size());
+    }
+
+private:
+    std::mutex m_lock;
+    std::deque<Shard> m_shards;
+    std::deque<Totals> m_results;
+    SizerThreads::Batch* m_batch = nullptr;
+};
+
 // Walks one shard through descriptors (openat/fstatat on the folder being read, never through a link),
 // so a tree of any depth is counted whatever the length of its paths, without changing directory; names
 // stay bytes. The walk keeps its own stack of folders instead of recursing and holds at most
 // `maxOpenFolders` of them open: a folder closed on the way down is opened again through its child's
-// ".." on the way up, and only while it is still the same folder. Stops at the next entry once the job
-// is cancelled and returns what was counted until then.
+// ".." on the way up, and only while it is still the same folder. While threads are idle, it hands the
+// subfolders still to walk of its shallowest open folder to them as new shards. Stops at the next entry
+// once the job is cancelled and returns what was counted until then.
 class ShardWalk
 {
 public:
-    ShardWalk(bool exclusiveOnly, const Cancellation::Flag& cancellation)
-        : m_exclusiveOnly(exclusiveOnly), m_cancellation(cancellation)
-    {}
+    ShardWalk(Job& job, const Shard& shard) : m_job(job), m_shard(shard)
+    {
+        if (!shard.relative.isEmpty())
+            m_depth = shard.relative.count('/') + 1;
+    }
     ~ShardWalk()
     {
         for (const Folder& folder : m_stack) {
@@ -248,21 +310,24 @@ public:
     ShardWalk(const ShardWalk&) = delete;
     ShardWalk& operator=(const ShardWalk&) = delete;
 
-    // Walks the folder open as `fd` (taken over; -1 counts nothing).
+    // Walks the shard's folder, open as `fd` (taken over; -1 counts nothing).
     Totals run(int fd)
     {
-        if (!enter(fd))
+        if (!enter(fd, QByteArray()))
             return m_totals;
         while (!m_stack.empty()) {
-            if (Cancellation::isCancelled(m_cancellation))
+            if (Cancellation::isCancelled(m_job.cancellation))
                 break;
             Folder& folder = m_stack.back();
             if (folder.next < folder.subfolders.size()) {
                 const char* name = folder.subfolders.constData() + folder.next;
-                folder.next += qsizetype(std::strlen(name)) + 1;
+                const qsizetype length = qsizetype(std::strlen(name));
+                folder.next += length + 1;
                 // A subfolder that is gone, or was swapped for a link, is not opened and counts nothing.
-                if (!enter(::openat(folder.fd, name, folderFlags)))
+                if (!enter(::openat(folder.fd, name, folderFlags), QByteArray(name, length)))
                     break;
+                if (m_job.wantsShards())
+                    share();
                 continue;
             }
             if (!leave())
@@ -274,11 +339,15 @@ public:
 private:
     // Folders one walk holds open at once; many walks run side by side.
     static constexpr qsizetype maxOpenFolders = 16;
+    // Subfolders deeper than this below their root are not handed out (a shard is opened level by level).
+    static constexpr qsizetype maxSharedDepth = 16;
 
-    // A folder with subfolders still to walk: its descriptor (-1 while closed), what identifies it
-    // while closed, and the names of its subfolders (each ended by a zero byte) from `next` on.
+    // A folder with subfolders still to walk: its name in its parent, its descriptor (-1 while closed),
+    // what identifies it while closed, and the names of its subfolders (each ended by a zero byte) from
+    // `next` on.
     struct Folder
     {
+        QByteArray name;
         int fd = -1;
         Identity identity;
         QByteArray subfolders;
@@ -288,30 +357,30 @@ private:
     // Reads the whole listing of the just opened folder `fd` (taken over; -1 when opening failed):
     // regular files are counted, subfolders noted for later. A folder with subfolders keeps its
     // descriptor to open them through. False only when the walk must stop (it was cancelled).
-    bool enter(int fd)
+    bool enter(int fd, QByteArray name)
     {
         if (fd < 0)
             return true;
         QByteArray subfolders;
         bool cancelled = false;
-        m_entries.read(fd, [&](const char* name, unsigned char type) {
-            if (Cancellation::isCancelled(m_cancellation)) {
+        m_entries.read(fd, [&](const char* entryName, unsigned char type) {
+            if (Cancellation::isCancelled(m_job.cancellation)) {
                 cancelled = true;
                 return false;
             }
             if (type == DT_DIR) {
-                subfolders.append(name, qsizetype(std::strlen(name)) + 1);
+                subfolders.append(entryName, qsizetype(std::strlen(entryName)) + 1);
                 return true;
             }
             if (type != DT_REG && type != DT_UNKNOWN)
                 return true;
             struct stat status;
-            if (::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(fd, entryName, &status, AT_SYMLINK_NOFOLLOW) != 0)
                 return true;
             if (S_ISREG(status.st_mode))
-                take(m_totals, status, m_exclusiveOnly);
+                take(m_totals, status, m_job.exclusiveOnly);
             else if (S_ISDIR(status.st_mode))
-                subfolders.append(name, qsizetype(std::strlen(name)) + 1);
+                subfolders.append(entryName, qsizetype(std::strlen(entryName)) + 1);
             return true;
         });
         if (cancelled || subfolders.isEmpty()) {
@@ -319,6 +388,7 @@ private:
             return !cancelled;
         }
         Folder& folder = m_stack.emplace_back();
+        folder.name = std::move(name);
         folder.fd = fd;
         folder.subfolders = std::move(subfolders);
         // Only the deepest folders stay open: the walk needs the shallower ones again only on its way up.
@@ -355,8 +425,42 @@ private:
         return true;
     }
 
-    const bool m_exclusiveOnly;
-    const Cancellation::Flag& m_cancellation;
+    // Hands the subfolders still to walk of the shallowest open folder that has any to the job.
+    void share()
+    {
+        for (qsizetype level = m_firstOpen; level < qsizetype(m_stack.size()); ++level) {
+            Folder& folder = m_stack[size_t(level)];
+            if (folder.next >= folder.subfolders.size())
+                continue;
+            if (m_depth + level >= maxSharedDepth)
+                return;
+            QByteArray relative = m_shard.relative;
+            for (qsizetype above = 1; above <= level; ++above) {
+                if (!relative.isEmpty())
+                    relative += '/';
+                relative += m_stack[size_t(above)].name;
+            }
+            QList<Shard> given;
+            while (folder.next < folder.subfolders.size()) {
+                const char* name = folder.subfolders.constData() + folder.next;
+                folder.next += qsizetype(std::strlen(name)) + 1;
+                struct stat status;
+                if (::fstatat(folder.fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode))
+                    continue;
+                given.append(Shard{m_shard.root,
+                                   relative.isEmpty() ? QByteArray(name) : relative + '/' + name,
+                                   identityOf(status)});
+            }
+            if (!given.isEmpty())
+                m_job.give(given);
+            return;
+        }
+    }
+
+    Job& m_job;
+    const Shard m_shard;
+    // Levels of m_shard below its root.
+    qsizetype m_depth = 0;
     FolderEntries m_entries;
     Totals m_totals;
     std::vector<Folder> m_stack;
@@ -364,15 +468,16 @@ private:
     qsizetype m_firstOpen = 0;
 };
 
-Totals walk(const Shard& shard, const QList<RootFolder>& roots, bool exclusiveOnly,
-            const Cancellation::Flag& cancellation)
+// Walks shard `index` of the job and stores what it counted.
+void walk(Job& job, qsizetype index)
 {
+    const Shard shard = job.shard(index);
     int fd = -1;
     {
-        ShardOpener opener(roots);
+        ShardOpener opener(job.roots);
         fd = opener.open(shard);
     }
-    return ShardWalk(exclusiveOnly, cancellation).run(fd);
+    job.store(index, ShardWalk(job, shard).run(fd));
 }
 
 qsizetype shardTarget()
@@ -380,28 +485,11 @@ qsizetype shardTarget()
     return qsizetype(shardsPerCore) * qsizetype(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// Runs `count` items on the sizer's threads (at most `parallel` at a time), or, in a process that has
-// none of them, one after another on the calling thread; `onDone` runs on the calling thread either way.
-void runItems(qsizetype count, qsizetype parallel, const std::function<void(qsizetype)>& work,
-              const std::function<void(qsizetype)>& onDone)
-{
-    if (SizerThreads::run(count, parallel, work, onDone))
-        return;
-    for (qsizetype index = 0; index < count; ++index) {
-        work(index);
-        if (onDone)
-            onDone(index);
-    }
-}
-
 } // namespace
 
 QList<DirectoryStats> stats(const QStringList& roots, bool exclusiveOnly,
                             const std::function<void(qsizetype root, const DirectoryStats&)>& onRootComplete)
 {
-    const Cancellation::Flag cancellation = Cancellation::current();
-    // Called from a transform of a parallel map, the walks run one at a time, as a nested map would.
-    const bool nested = ParallelMap::isNested();
     QList<Totals> totals(roots.size());
     QList<RootFolder> folders(roots.size());
     QList<Shard> shards;
@@ -420,49 +508,62 @@ QList<DirectoryStats> stats(const QStringList& roots, bool exclusiveOnly,
             take(totals[index], status, exclusiveOnly);
         }
     }
-
     // The splitting opens folders too, so it runs on one of the sizer's threads like the walks.
-    if (!shards.isEmpty()) {
+    const auto split = [&] {
         const qsizetype target = shardTarget();
-        runItems(1, 1,
-                 [&](qsizetype) {
-                     for (int pass = 0; pass < maximumExpansionPasses && shards.size() < target; ++pass) {
-                         if (!expand(shards, folders, totals, exclusiveOnly))
-                             break;
-                     }
-                 },
-                 {});
+        for (int pass = 0; pass < maximumExpansionPasses && shards.size() < target; ++pass) {
+            if (!expand(shards, folders, totals, exclusiveOnly))
+                break;
+        }
+    };
+    if (!shards.isEmpty()) {
+        SizerThreads::Batch splitting(1, true, [&](qsizetype) { split(); });
+        if (!SizerThreads::run(splitting, {}, {}))
+            split();
     }
+
+    Job job(folders, exclusiveOnly, Cancellation::current());
+    job.setShards(shards);
 
     QList<qsizetype> pending(roots.size(), 0);
     for (const Shard& shard : std::as_const(shards))
         ++pending[shard.root];
-
+    std::function<void(qsizetype, qsizetype)> onAdded;
     std::function<void(qsizetype)> onShard;
-    std::vector<Totals> walked(size_t(shards.size()));
     if (onRootComplete) {
         for (qsizetype index = 0; index < roots.size(); ++index) {
             if (pending.at(index) == 0)
                 onRootComplete(index, finished(totals.at(index)));
         }
-        onShard = [&](qsizetype shardIndex) {
-            const qsizetype root = shards.at(shardIndex).root;
-            merge(totals[root], walked[size_t(shardIndex)]);
+        onAdded = [&](qsizetype first, qsizetype count) {
+            for (qsizetype index = first; index < first + count; ++index)
+                ++pending[job.shard(index).root];
+        };
+        onShard = [&](qsizetype index) {
+            const qsizetype root = job.shard(index).root;
+            merge(totals[root], job.result(index));
             if (--pending[root] == 0)
                 onRootComplete(root, finished(totals.at(root)));
         };
     }
 
-    runItems(
-        shards.size(), nested ? 1 : shards.size(),
-        [&](qsizetype index) {
-            walked[size_t(index)] = walk(shards.at(index), folders, exclusiveOnly, cancellation);
-        },
-        onShard);
+    // Called from a transform of a parallel map, the shards are walked one at a time, as a nested map
+    // would; otherwise all at once.
+    SizerThreads::Batch walks(shards.size(), ParallelMap::isNested(),
+                              [&](qsizetype index) { walk(job, index); });
+    job.setBatch(&walks);
+    if (!SizerThreads::run(walks, onAdded, onShard)) {
+        for (qsizetype index = 0; index < shards.size(); ++index) {
+            walk(job, index);
+            if (onShard)
+                onShard(index);
+        }
+    }
 
     if (!onRootComplete) {
-        for (qsizetype index = 0; index < shards.size(); ++index)
-            merge(totals[shards.at(index).root], walked[size_t(index)]);
+        const qsizetype walked = job.size();
+        for (qsizetype index = 0; index < walked; ++index)
+            merge(totals[job.shard(index).root], job.result(index));
     }
 
     QList<DirectoryStats> result;

@@ -3,33 +3,13 @@
 #include "sizing/DescriptorTable.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <csignal>
-#include <mutex>
 #include <pthread.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace SizerThreads {
-
-namespace {
-
-// One call of run(): claimed under the pool's lock, completed under its own.
-struct Batch
-{
-    qsizetype count = 0;
-    qsizetype parallel = 1;
-    const std::function<void(qsizetype)>* work = nullptr;
-    // Under the pool's lock.
-    qsizetype next = 0;
-    qsizetype running = 0;
-    // Under the batch's lock.
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<qsizetype> finished;
-};
 
 class Pool
 {
@@ -53,15 +33,47 @@ public:
         ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
 
-    bool usable() const { return m_threads > 0 && ::getpid() == m_owner; }
+    static Pool& instance()
+    {
+        // Never destroyed: its threads wait on it until the process ends.
+        static Pool* pool = new Pool;
+        return *pool;
+    }
 
-    void add(Batch& batch)
+    bool usable() const { return m_threads > 0 && ::getpid() == m_owner; }
+    // More threads wait for work than there are items to claim.
+    bool hasIdle() const
+    {
+        return m_idle.load(std::memory_order_relaxed) > m_unclaimed.load(std::memory_order_relaxed);
+    }
+
+    void start(Batch& batch)
     {
         {
             std::lock_guard guard(m_lock);
             m_waiting.push_back(&batch);
+            m_unclaimed.fetch_add(batch.m_count, std::memory_order_relaxed);
         }
         m_wake.notify_all();
+    }
+
+    qsizetype add(Batch& batch, qsizetype count)
+    {
+        qsizetype first = 0;
+        {
+            std::lock_guard guard(m_lock);
+            first = batch.m_count;
+            // A batch whose items are all claimed has left the waiting ones; it comes back.
+            if (batch.m_next == batch.m_count)
+                m_waiting.push_back(&batch);
+            batch.m_count += count;
+            m_unclaimed.fetch_add(count, std::memory_order_relaxed);
+            // Heard of before the item that adds them is done, so before any of them is.
+            std::lock_guard events(batch.m_lock);
+            batch.m_events.push_back(Batch::Event{first, count});
+        }
+        m_wake.notify_all();
+        return first;
     }
 
 private:
@@ -73,24 +85,29 @@ private:
             qsizetype index = 0;
             {
                 std::unique_lock guard(m_lock);
-                m_wake.wait(guard, [&] { return claim(batch, index); });
+                if (!claim(batch, index)) {
+                    m_idle.fetch_add(1, std::memory_order_relaxed);
+                    m_wake.wait(guard, [&] { return claim(batch, index); });
+                    m_idle.fetch_sub(1, std::memory_order_relaxed);
+                }
             }
             try {
-                (*batch->work)(index);
+                batch->m_work(index);
             } catch (...) {
                 // The item counts as done with what it had; the batch must end.
             }
             bool more = false;
             {
                 std::lock_guard guard(m_lock);
-                more = --batch->running == batch->parallel - 1 && batch->next < batch->count;
+                --batch->m_running;
+                more = batch->m_oneAtATime && batch->m_next < batch->m_count;
             }
             if (more)
                 m_wake.notify_one();
             // The caller may return as soon as the lock is released: nothing of the batch is touched after.
-            std::lock_guard guard(batch->lock);
-            batch->finished.push_back(index);
-            batch->changed.notify_one();
+            std::lock_guard guard(batch->m_lock);
+            batch->m_events.push_back(Batch::Event{index, 0});
+            batch->m_changed.notify_one();
         }
     }
 
@@ -101,12 +118,13 @@ private:
         for (size_t step = 0; step < waiting; ++step) {
             const size_t position = (m_turn + step) % waiting;
             Batch* candidate = m_waiting[position];
-            if (candidate->running >= candidate->parallel)
+            if (candidate->m_oneAtATime && candidate->m_running > 0)
                 continue;
             batch = candidate;
-            index = candidate->next++;
-            ++candidate->running;
-            if (candidate->next == candidate->count) {
+            index = candidate->m_next++;
+            ++candidate->m_running;
+            m_unclaimed.fetch_sub(1, std::memory_order_relaxed);
+            if (candidate->m_next == candidate->m_count) {
                 m_waiting.erase(m_waiting.begin() + qsizetype(position));
                 m_turn = waiting > 1 ? position % (waiting - 1) : 0;
             } else {
@@ -119,50 +137,61 @@ private:
 
     const pid_t m_owner;
     unsigned int m_threads = 0;
+    // Threads waiting for work, and items of the batches not claimed yet; written under m_lock.
+    std::atomic<qsizetype> m_idle{0};
+    std::atomic<qsizetype> m_unclaimed{0};
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::vector<Batch*> m_waiting;
     size_t m_turn = 0;
 };
 
-Pool& pool()
+Batch::Batch(qsizetype count, bool oneAtATime, std::function<void(qsizetype index)> work)
+    : m_work(std::move(work)), m_oneAtATime(oneAtATime), m_count(count)
+{}
+
+qsizetype Batch::add(qsizetype count)
 {
-    // Never destroyed: its threads wait on it until the process ends.
-    static Pool* instance = new Pool;
-    return *instance;
+    return Pool::instance().add(*this, count);
 }
 
-} // namespace
+bool Batch::wantsMore() const
+{
+    return m_onThreads && !m_oneAtATime && Pool::instance().hasIdle();
+}
 
-bool run(qsizetype count, qsizetype parallel, const std::function<void(qsizetype index)>& work,
+bool run(Batch& batch, const std::function<void(qsizetype first, qsizetype count)>& onAdded,
          const std::function<void(qsizetype index)>& onDone)
 {
-    Pool& threads = pool();
+    Pool& threads = Pool::instance();
     if (!threads.usable())
         return false;
-    if (count <= 0)
+    qsizetype total = batch.m_count;
+    if (total <= 0)
         return true;
+    batch.m_onThreads = true;
+    threads.start(batch);
 
-    Batch batch;
-    batch.count = count;
-    batch.parallel = std::clamp<qsizetype>(parallel, 1, count);
-    batch.work = &work;
-    threads.add(batch);
-
-    std::vector<qsizetype> ready;
-    qsizetype reported = 0;
-    while (reported < count) {
+    std::vector<Batch::Event> events;
+    qsizetype done = 0;
+    while (done < total) {
         {
-            std::unique_lock guard(batch.lock);
-            batch.changed.wait(guard, [&] { return !batch.finished.empty(); });
-            ready.swap(batch.finished);
+            std::unique_lock guard(batch.m_lock);
+            batch.m_changed.wait(guard, [&] { return !batch.m_events.empty(); });
+            events.swap(batch.m_events);
         }
-        for (const qsizetype index : ready) {
-            if (onDone)
-                onDone(index);
+        for (const Batch::Event& event : events) {
+            if (event.count > 0) {
+                total += event.count;
+                if (onAdded)
+                    onAdded(event.first, event.count);
+            } else {
+                ++done;
+                if (onDone)
+                    onDone(event.first);
+            }
         }
-        reported += qsizetype(ready.size());
-        ready.clear();
+        events.clear();
     }
     return true;
 }

@@ -2,7 +2,11 @@
 
 #include <QtGlobal>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <vector>
 
 // The sizer's own threads, one per processor core, started together the first time work comes and kept
 // for the program. Each blocks every signal and gives itself an empty descriptor table of its own
@@ -17,12 +21,55 @@
 // file system, so a batch always finishes.
 namespace SizerThreads {
 
-// Runs `work(index)` for every index in [0, count) on the threads, at most `parallel` of this batch's
-// items at a time (claimed in index order), and calls `onDone(index)` (may be empty) on the calling
-// thread for each item once it is done, one call at a time, in the order the items finish. Returns when
-// every item is done and reported. Returns false, having run nothing, when this process has none of the
-// threads (a child forked from a process that had started them): the caller then does the work itself.
-bool run(qsizetype count, qsizetype parallel, const std::function<void(qsizetype index)>& work,
+// Items to run, in index order, all at once or one at a time. An item may add items to its batch while
+// it runs (to hand work to threads that have none).
+class Batch
+{
+public:
+    Batch(qsizetype count, bool oneAtATime, std::function<void(qsizetype index)> work);
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // From an item's work: appends `count` items and returns the index of the first; the caller of
+    // run() hears of them before any of them finishes.
+    qsizetype add(qsizetype count);
+    // From an item's work: true while some of the threads have nothing to do and this batch may run
+    // more items at once, the moment to add items.
+    bool wantsMore() const;
+
+private:
+    friend class Pool;
+    friend bool run(Batch&, const std::function<void(qsizetype, qsizetype)>&,
+                    const std::function<void(qsizetype)>&);
+
+    // One thing the caller of run() hears of: `count` items added from `first` on, or (count 0) the
+    // item `first` done.
+    struct Event
+    {
+        qsizetype first = 0;
+        qsizetype count = 0;
+    };
+
+    const std::function<void(qsizetype)> m_work;
+    const bool m_oneAtATime;
+    // Set before the threads see the batch; a batch run by its caller adds nothing.
+    bool m_onThreads = false;
+    // Under the pool's lock.
+    qsizetype m_count = 0;
+    qsizetype m_next = 0;
+    qsizetype m_running = 0;
+    // Under m_lock.
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<Event> m_events;
+};
+
+// Runs every item of `batch` on the threads and, on the calling thread, calls `onAdded(first, count)`
+// for items added while it runs and `onDone(index)` for each item once it is done (either may be empty),
+// one call at a time, in the order these happened. Returns when every item is done and reported.
+// Returns false, having run nothing, when this process has none of the threads (a child forked from a
+// process that had started them): the caller then does the work itself.
+bool run(Batch& batch, const std::function<void(qsizetype first, qsizetype count)>& onAdded,
          const std::function<void(qsizetype index)>& onDone);
 
 } // namespace SizerThreads
