@@ -54,7 +54,10 @@ public:
             m_waiting.push_back(&batch);
             m_unclaimed.fetch_add(batch.m_count, std::memory_order_relaxed);
         }
-        m_wake.notify_all();
+        if (batch.m_count == 1 || batch.m_oneAtATime)
+            m_wake.notify_one();
+        else
+            m_wake.notify_all();
     }
 
     qsizetype add(Batch& batch, qsizetype count)

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "sizing/Cancellation.h"
 #include "sizing/DirectorySizer.h"
+#include "sizing/ParallelMap.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -263,8 +264,8 @@ private slots:
         QVERIFY(!stats.at(0).newestModification.has_value());
     }
 
-    // Every root is reported once, with its returned stats; roots that need no walk come first, in root
-    // order, on the calling thread.
+    // Every root is reported once, with its returned stats, on the calling thread (where the caller's
+    // own descriptors are); roots that need no walk come first, in root order.
     void perRootCallback()
     {
         const QString deepA = path(QStringLiteral("callback/deep-a"));
@@ -294,7 +295,7 @@ private slots:
 
         QCOMPARE(order.size(), 5);
         QCOMPARE(order.mid(0, 3), (QList<qsizetype>{1, 2, 3}));
-        QCOMPARE(onCaller.mid(0, 3), (QList<bool>{true, true, true}));
+        QCOMPARE(onCaller, (QList<bool>{true, true, true, true, true}));
         QCOMPARE(QSet<qsizetype>(order.begin(), order.end()).size(), 5);
         for (qsizetype index = 0; index < roots.size(); ++index)
             QCOMPARE(reported.value(index), stats.at(index));
@@ -492,6 +493,58 @@ private slots:
         QVERIFY2(largest <= own,
                  qPrintable(QStringLiteral("measured %1 bytes, the tree holds %2").arg(largest).arg(own)));
         QCOMPARE(DirectorySizer::size(tree, false), own);
+    }
+
+    // Many callers size at once, as the scanner's rule jobs do, from plain threads or from the transforms
+    // of a parallel map (whose walks then run one at a time): every total is right and every root is
+    // reported on its caller's thread.
+    void concurrentCallers_data()
+    {
+        QTest::addColumn<bool>("fromParallelMap");
+        QTest::newRow("plain threads") << false;
+        QTest::newRow("parallel map transforms") << true;
+    }
+    void concurrentCallers()
+    {
+        QFETCH(bool, fromParallelMap);
+        QStringList roots;
+        QList<qint64> expected;
+        for (int index = 0; index < 12; ++index) {
+            const QString root = path(QStringLiteral("callers-%1/root-%2").arg(fromParallelMap).arg(index));
+            makeTree(root, 3 + index % 3, 2 + index % 2);
+            roots.append(root);
+            expected.append(oracleBytes(root));
+        }
+
+        struct Outcome
+        {
+            qint64 bytes = -1;
+            bool reportedOnCaller = false;
+        };
+        const auto measure = [](const QString& root) {
+            Outcome outcome;
+            const Qt::HANDLE caller = QThread::currentThreadId();
+            const QList<DirectoryStats> stats =
+                DirectorySizer::stats({root, root}, false, [&](qsizetype, const DirectoryStats&) {
+                    outcome.reportedOnCaller = QThread::currentThreadId() == caller;
+                });
+            outcome.bytes = stats.at(0).bytes == stats.at(1).bytes ? stats.at(0).bytes : -2;
+            return outcome;
+        };
+        QList<Outcome> outcomes(roots.size());
+        if (fromParallelMap) {
+            outcomes = ParallelMap::run(roots, {}, measure);
+        } else {
+            std::vector<std::thread> callers;
+            for (qsizetype index = 0; index < roots.size(); ++index)
+                callers.emplace_back([&, index] { outcomes[index] = measure(roots.at(index)); });
+            for (std::thread& caller : callers)
+                caller.join();
+        }
+        for (qsizetype index = 0; index < roots.size(); ++index) {
+            QCOMPARE(outcomes.at(index).bytes, expected.at(index));
+            QVERIFY(outcomes.at(index).reportedOnCaller);
+        }
     }
 
     void cancellationScopesNest()
