@@ -490,6 +490,7 @@ qsizetype shardTarget()
 QList<DirectoryStats> stats(const QStringList& roots, bool exclusiveOnly,
                             const std::function<void(qsizetype root, const DirectoryStats&)>& onRootComplete)
 {
+    const Cancellation::Flag cancellation = Cancellation::current();
     QList<Totals> totals(roots.size());
     QList<RootFolder> folders(roots.size());
     QList<Shard> shards;
@@ -508,6 +509,7 @@ QList<DirectoryStats> stats(const QStringList& roots, bool exclusiveOnly,
             take(totals[index], status, exclusiveOnly);
         }
     }
+
     // The splitting opens folders too, so it runs on one of the sizer's threads like the walks.
     const auto split = [&] {
         const qsizetype target = shardTarget();
@@ -522,7 +524,7 @@ QList<DirectoryStats> stats(const QStringList& roots, bool exclusiveOnly,
             split();
     }
 
-    Job job(folders, exclusiveOnly, Cancellation::current());
+    Job job(folders, exclusiveOnly, cancellation);
     job.setShards(shards);
 
     QList<qsizetype> pending(roots.size(), 0);
