@@ -451,13 +451,8 @@ private slots:
                 const QString leaf = QStringLiteral("/d%1/e%2").arg(outer).arg(inner);
                 TestSupport::writeFile(tree + QStringLiteral("/sub") + leaf + QStringLiteral("/own.bin"),
                                        QByteArray(100, 'o'));
-                const QString big = outside + leaf + QStringLiteral("/big.bin");
-                TestSupport::writeFile(big);
-                const int fd = ::open(QFile::encodeName(big).constData(), O_WRONLY | O_CLOEXEC);
-                QVERIFY(fd >= 0);
-                const int allocatedResult = ::posix_fallocate(fd, 0, 1024 * 1024);
-                ::close(fd);
-                QCOMPARE(allocatedResult, 0);
+                TestSupport::writeFile(outside + leaf + QStringLiteral("/big.bin"),
+                                       QByteArray(1024 * 1024, 'b'));
             }
         }
         const qint64 own = oracleBytes(tree);

@@ -75,7 +75,9 @@ private slots:
             m_treeBytes += qint64(status.st_blocks) * 512;
         }
 
-        QVERIFY(::pipe2(m_pipe, O_CLOEXEC) == 0);
+        QVERIFY(::pipe(m_pipe) == 0);
+        for (const int fd : m_pipe)
+            QVERIFY(::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0);
         const struct
         {
             QString path;
@@ -123,6 +125,12 @@ private slots:
     {
         QFETCH(QString, locked);
         QFETCH(int, type);
+#if !defined(__linux__)
+        // Elsewhere the threads share the process's table, and closing any descriptor of a file there
+        // releases the process's locks on it.
+        if (type == F_RDLCK)
+            QSKIP("only Linux gives a thread a descriptor table of its own");
+#endif
         QVERIFY(lockSeenFromChild(m_tree + locked, short(type)));
         QCOMPARE(DirectorySizer::size(m_tree, false), m_treeBytes);
         QVERIFY(lockSeenFromChild(m_tree + locked, short(type)));
