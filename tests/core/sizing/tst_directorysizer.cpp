@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "sizing/Cancellation.h"
 #include "sizing/DirectorySizer.h"
+#include "sizing/ParallelMap.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -9,11 +10,13 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utime.h>
 
@@ -261,8 +264,8 @@ private slots:
         QVERIFY(!stats.at(0).newestModification.has_value());
     }
 
-    // Every root is reported once, with its returned stats; roots that need no walk come first, in root
-    // order, on the calling thread.
+    // Every root is reported once, with its returned stats, on the calling thread (where the caller's
+    // own descriptors are); roots that need no walk come first, in root order.
     void perRootCallback()
     {
         const QString deepA = path(QStringLiteral("callback/deep-a"));
@@ -292,7 +295,7 @@ private slots:
 
         QCOMPARE(order.size(), 5);
         QCOMPARE(order.mid(0, 3), (QList<qsizetype>{1, 2, 3}));
-        QCOMPARE(onCaller.mid(0, 3), (QList<bool>{true, true, true}));
+        QCOMPARE(onCaller, (QList<bool>{true, true, true, true, true}));
         QCOMPARE(QSet<qsizetype>(order.begin(), order.end()).size(), 5);
         for (qsizetype index = 0; index < roots.size(); ++index)
             QCOMPARE(reported.value(index), stats.at(index));
@@ -431,6 +434,112 @@ private slots:
         }
         QCOMPARE(sizes, cancelled ? splitPart : whole);
         QVERIFY(!Cancellation::current());
+    }
+
+    // A subfolder swapped back and forth, while the tree is sized, for a link to a large folder outside
+    // that has the same subfolders: no folder is opened through the link, whether the splitting or a
+    // walk meets it, so a size never exceeds the tree's own bytes. The folders below it are more than
+    // the splitting's target on most machines, so both meet it.
+    void folderSwappedForLinkIsNotFollowed()
+    {
+        const QString base = path(QStringLiteral("swap"));
+        const QString tree = base + QStringLiteral("/tree");
+        const QString outside = base + QStringLiteral("/outside");
+        TestSupport::writeFile(tree + QStringLiteral("/top.bin"), QByteArray(3000, 't'));
+        for (int outer = 0; outer < 8; ++outer) {
+            for (int inner = 0; inner < 8; ++inner) {
+                const QString leaf = QStringLiteral("/d%1/e%2").arg(outer).arg(inner);
+                TestSupport::writeFile(tree + QStringLiteral("/sub") + leaf + QStringLiteral("/own.bin"),
+                                       QByteArray(100, 'o'));
+                TestSupport::writeFile(outside + leaf + QStringLiteral("/big.bin"),
+                                       QByteArray(1024 * 1024, 'b'));
+            }
+        }
+        const qint64 own = oracleBytes(tree);
+        QVERIFY(oracleBytes(outside) > own);
+        QCOMPARE(DirectorySizer::size(tree, false), own);
+
+        const QByteArray sub = QFile::encodeName(tree + QStringLiteral("/sub"));
+        const QByteArray parked = QFile::encodeName(base + QStringLiteral("/parked"));
+        const QByteArray target = QFile::encodeName(outside);
+        std::atomic<bool> stop{false};
+        std::atomic<int> swaps{0};
+        std::thread swapper([&] {
+            while (!stop.load()) {
+                if (::rename(sub.constData(), parked.constData()) != 0)
+                    break;
+                const bool linked = ::symlink(target.constData(), sub.constData()) == 0;
+                ::usleep(100);
+                if (linked)
+                    ::unlink(sub.constData());
+                if (::rename(parked.constData(), sub.constData()) != 0)
+                    break;
+                swaps.fetch_add(1);
+                ::usleep(100);
+            }
+        });
+        qint64 largest = 0;
+        for (int round = 0; round < 60; ++round)
+            largest = std::max(largest, DirectorySizer::size(tree, false));
+        stop.store(true);
+        swapper.join();
+
+        QVERIFY(swaps.load() > 0);
+        QVERIFY2(largest <= own,
+                 qPrintable(QStringLiteral("measured %1 bytes, the tree holds %2").arg(largest).arg(own)));
+        QCOMPARE(DirectorySizer::size(tree, false), own);
+    }
+
+    // Many callers size at once, as the scanner's rule jobs do, from plain threads or from the transforms
+    // of a parallel map (whose walks then run one at a time): every total is right and every root is
+    // reported on its caller's thread.
+    void concurrentCallers_data()
+    {
+        QTest::addColumn<bool>("fromParallelMap");
+        QTest::newRow("plain threads") << false;
+        QTest::newRow("parallel map transforms") << true;
+    }
+    void concurrentCallers()
+    {
+        QFETCH(bool, fromParallelMap);
+        QStringList roots;
+        QList<qint64> expected;
+        for (int index = 0; index < 12; ++index) {
+            const QString root = path(QStringLiteral("callers-%1/root-%2").arg(fromParallelMap).arg(index));
+            makeTree(root, 3 + index % 3, 2 + index % 2);
+            roots.append(root);
+            expected.append(oracleBytes(root));
+        }
+
+        struct Outcome
+        {
+            qint64 bytes = -1;
+            bool reportedOnCaller = false;
+        };
+        const auto measure = [](const QString& root) {
+            Outcome outcome;
+            const Qt::HANDLE caller = QThread::currentThreadId();
+            const QList<DirectoryStats> stats =
+                DirectorySizer::stats({root, root}, false, [&](qsizetype, const DirectoryStats&) {
+                    outcome.reportedOnCaller = QThread::currentThreadId() == caller;
+                });
+            outcome.bytes = stats.at(0).bytes == stats.at(1).bytes ? stats.at(0).bytes : -2;
+            return outcome;
+        };
+        QList<Outcome> outcomes(roots.size());
+        if (fromParallelMap) {
+            outcomes = ParallelMap::run(roots, {}, measure);
+        } else {
+            std::vector<std::thread> callers;
+            for (qsizetype index = 0; index < roots.size(); ++index)
+                callers.emplace_back([&, index] { outcomes[index] = measure(roots.at(index)); });
+            for (std::thread& caller : callers)
+                caller.join();
+        }
+        for (qsizetype index = 0; index < roots.size(); ++index) {
+            QCOMPARE(outcomes.at(index).bytes, expected.at(index));
+            QVERIFY(outcomes.at(index).reportedOnCaller);
+        }
     }
 
     void cancellationScopesNest()
