@@ -48,9 +48,9 @@ class SunburstState : public QObject
     Q_PROPERTY(double centerBytes READ centerBytes NOTIFY centerChanged)
     Q_PROPERTY(bool centerGradient READ centerGradient NOTIFY centerChanged)
     Q_PROPERTY(QString centerText READ centerText NOTIFY centerChanged)
-    // Written by the view with the natural widths of the number and of the caption row under it;
-    // each shrinks by the label scale rule of its own width, so a wide number leaves the caption at
-    // its size.
+    // Written by the view with the natural widths of the number and of the caption row under it (as
+    // wrapped); each shrinks by the label scale rule of its own width, so a wide number leaves the
+    // caption at its size, and a caption wrapped within `captionWrapWidth` keeps its own.
     Q_PROPERTY(double centerLabelNaturalWidth READ centerLabelNaturalWidth WRITE setCenterLabelNaturalWidth
                    NOTIFY labelScaleChanged)
     Q_PROPERTY(double labelScale READ labelScale NOTIFY labelScaleChanged)
