@@ -86,18 +86,33 @@ TapAction tapAction(const QPointF& point, const QSizeF& size, const QList<Segmen
     return TapAction::none();
 }
 
+double centerLabelFitWidth(const QSizeF& size, const Route& route)
+{
+    const double fraction = route.categoryValue() ? 0.2 : route.ruleID() ? 0.26 : 0.17;
+    const double inner = std::max(chartRadius(size), 0.0) * fraction;
+    return 2 * inner * 0.92;
+}
+
 double centerLabelScale(const QSizeF& size, double naturalWidth, const Route& route)
 {
     if (naturalWidth <= 0)
         return 1;
-    const double fraction = route.categoryValue() ? 0.2 : route.ruleID() ? 0.26 : 0.17;
-    const double inner = std::max(chartRadius(size), 0.0) * fraction;
-    return std::min(2 * inner * 0.92 / naturalWidth, 1.0);
+    return std::min(centerLabelFitWidth(size, route) / naturalWidth, 1.0);
 }
 
 QPointF tooltipCenter(const QPointF& hover, const QSizeF& size)
 {
     return {std::min(std::max(hover.x(), 100.0), size.width() - 100), std::max(hover.y() - 36, 24.0)};
+}
+
+QPointF tooltipTopLeft(const QPointF& center, const QSizeF& tipSize, const QSizeF& windowSize)
+{
+    const auto keep = [](double start, double length, double room) {
+        const double last = room - tooltipWindowMargin - length;
+        return std::max(std::min(start, last), tooltipWindowMargin);
+    };
+    return {keep(center.x() - tipSize.width() / 2, tipSize.width(), windowSize.width()),
+            keep(center.y() - tipSize.height() / 2, tipSize.height(), windowSize.height())};
 }
 
 } // namespace SunburstInteraction

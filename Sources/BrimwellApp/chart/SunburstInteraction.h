@@ -32,6 +32,9 @@ double centerDiscFraction(const Route& route);
 TapAction tapAction(const QPointF& point, const QSizeF& size, const QList<Segment>& segments,
                     const Route& route, const QList<RuleScanResult>& results);
 
+// The width the centre label may take unscaled: 92% of the innermost ring's diameter (0 for R <= 0).
+double centerLabelFitWidth(const QSizeF& size, const Route& route);
+
 // The uniform scale of the centre label of natural width `naturalWidth`, so that it fits within 92% of
 // the innermost ring's diameter; never above 1.
 double centerLabelScale(const QSizeF& size, double naturalWidth, const Route& route);
@@ -39,5 +42,13 @@ double centerLabelScale(const QSizeF& size, double naturalWidth, const Route& ro
 // The centre of the tooltip for a pointer at `hover`: x kept 100 points from both sides, y 36 points
 // above the pointer and at least 24.
 QPointF tooltipCenter(const QPointF& hover, const QSizeF& size);
+
+// The margin the tooltip keeps from the window's edges.
+constexpr double tooltipWindowMargin = 6;
+
+// The top-left corner of a tooltip of `tipSize` centred on `center`, both in the window's
+// coordinates, moved as little as needed to keep the tooltip and its margin inside `windowSize`
+// (against the top and left edges when it is larger than the window).
+QPointF tooltipTopLeft(const QPointF& center, const QSizeF& tipSize, const QSizeF& windowSize);
 
 } // namespace SunburstInteraction

@@ -259,6 +259,17 @@ double SunburstState::captionScale() const
                                                  m_model ? m_model->route() : Route::overview());
 }
 
+double SunburstState::captionWrapWidth() const
+{
+    return SunburstInteraction::centerLabelFitWidth(m_size, m_model ? m_model->route() : Route::overview());
+}
+
+QPointF SunburstState::tooltipTopLeft(const QPointF& center, const QSizeF& tipSize,
+                                      const QSizeF& windowSize) const
+{
+    return SunburstInteraction::tooltipTopLeft(center, tipSize, windowSize);
+}
+
 void SunburstState::hover(double x, double y)
 {
     m_hoverLocation = QPointF(x, y);

@@ -48,15 +48,18 @@ class SunburstState : public QObject
     Q_PROPERTY(double centerBytes READ centerBytes NOTIFY centerChanged)
     Q_PROPERTY(bool centerGradient READ centerGradient NOTIFY centerChanged)
     Q_PROPERTY(QString centerText READ centerText NOTIFY centerChanged)
-    // Written by the view with the natural widths of the number and of the caption row under it;
-    // each shrinks by the label scale rule of its own width, so a wide number leaves the caption at
-    // its size.
+    // Written by the view with the natural widths of the number and of the caption row under it (as
+    // wrapped); each shrinks by the label scale rule of its own width, so a wide number leaves the
+    // caption at its size, and a caption wrapped within `captionWrapWidth` keeps its own.
     Q_PROPERTY(double centerLabelNaturalWidth READ centerLabelNaturalWidth WRITE setCenterLabelNaturalWidth
                    NOTIFY labelScaleChanged)
     Q_PROPERTY(double labelScale READ labelScale NOTIFY labelScaleChanged)
     Q_PROPERTY(double captionNaturalWidth READ captionNaturalWidth WRITE setCaptionNaturalWidth NOTIFY
                    labelScaleChanged)
     Q_PROPERTY(double captionScale READ captionScale NOTIFY labelScaleChanged)
+    // The width the caption row may take at its own size: a longer caption wraps onto a second line
+    // instead of shrinking, so no caption is drawn smaller than the idle one.
+    Q_PROPERTY(double captionWrapWidth READ captionWrapWidth NOTIFY labelScaleChanged)
 
 public:
     // The morph's spring.
@@ -97,6 +100,12 @@ public:
     double captionNaturalWidth() const { return m_captionWidth; }
     void setCaptionNaturalWidth(double width);
     double captionScale() const;
+    double captionWrapWidth() const;
+
+    // The top-left corner of the tooltip, `tipSize` large, around `center` (its centre as
+    // `tooltipCenter` places it, mapped into the window's top layer), kept inside `windowSize`.
+    Q_INVOKABLE QPointF tooltipTopLeft(const QPointF& center, const QSizeF& tipSize,
+                                       const QSizeF& windowSize) const;
 
     // The pointer moved to (x, y) in the view, or left it.
     Q_INVOKABLE void hover(double x, double y);

@@ -12,6 +12,8 @@ class ToolTipLook : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The width past which a tooltip's text wraps, for tooltips drawn by a view of its own.
+    Q_PROPERTY(qreal maximumWidth READ maximumWidth CONSTANT)
 
 public:
     // macOS tooltips use the small system font (11 points).
@@ -19,6 +21,8 @@ public:
     static constexpr qreal tooltipMaximumWidth = 320;
 
     explicit ToolTipLook(QObject* parent = nullptr);
+
+    qreal maximumWidth() const { return tooltipMaximumWidth; }
 
     // Restyles `tip`, the shared tooltip (`ToolTip.toolTip` of any item); once per engine, later
     // calls do nothing.

@@ -613,6 +613,29 @@ private slots:
         QFETCH(QPointF, center);
         QCOMPARE(SunburstInteraction::tooltipCenter(hover, {600, 400}), center);
     }
+
+    // The tooltip in a 1200 × 760 window keeps 6 points from every edge, moving no further than
+    // that; one larger than the window keeps to the top and left.
+    void tooltipTopLeft_data()
+    {
+        QTest::addColumn<QPointF>("center");
+        QTest::addColumn<QSizeF>("tip");
+        QTest::addColumn<QPointF>("topLeft");
+
+        QTest::newRow("inside") << QPointF(600, 300) << QSizeF(320, 60) << QPointF(440, 270);
+        QTest::newRow("left edge") << QPointF(128, 300) << QSizeF(320, 60) << QPointF(6, 270);
+        QTest::newRow("right edge") << QPointF(1100, 300) << QSizeF(320, 60) << QPointF(874, 270);
+        QTest::newRow("top edge") << QPointF(600, 10) << QSizeF(320, 60) << QPointF(440, 6);
+        QTest::newRow("bottom edge") << QPointF(600, 750) << QSizeF(320, 60) << QPointF(440, 694);
+        QTest::newRow("wider than the window") << QPointF(600, 300) << QSizeF(1300, 60) << QPointF(6, 270);
+    }
+    void tooltipTopLeft()
+    {
+        QFETCH(QPointF, center);
+        QFETCH(QSizeF, tip);
+        QFETCH(QPointF, topLeft);
+        QCOMPARE(SunburstInteraction::tooltipTopLeft(center, tip, {1200, 760}), topLeft);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSunburstSegments)

@@ -14,6 +14,7 @@
 #include "text/Formatting.h"
 #include "text/Localization.h"
 #include "theme/Theme.h"
+#include "theme/ToolTipLook.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -259,6 +260,13 @@ private slots:
         QCOMPARE(m_state->tooltipTitle(), npmSector->title);
         QCOMPARE(m_state->tooltipBytes(), Formatting::bytes(npmSector->bytes));
         QCOMPARE(m_state->tooltipHint(), appText(QStringLiteral("点击进入")));
+        // A short tooltip is as wide as its lines, each on one line.
+        for (const char* name : {"tooltipTitle", "tooltipHint"}) {
+            QQuickItem* line = m_window->findChild<QQuickItem*>(name);
+            QVERIFY(line);
+            QCOMPARE(line->property("lineCount").toInt(), 1);
+        }
+        QVERIFY(tooltip->width() < ToolTipLook::tooltipMaximumWidth);
         const QPointF tooltipCentre =
             tooltip->mapToItem(m_view, QPointF(tooltip->width() / 2, tooltip->height() / 2));
         const QPointF wanted = SunburstInteraction::tooltipCenter(point, viewSize());
@@ -304,8 +312,11 @@ private slots:
         const QRectF over = plate.intersected(labelBox);
         QList<QRectF> texts;
         for (QQuickItem* text : tooltip->findChildren<QQuickItem*>()) {
+            // Each text as far as its lines reach.
             if (text->property("text").isValid())
-                texts.append(inView(text).adjusted(-1, -1, 1, 1));
+                texts.append(QRectF(inView(text).topLeft(), QSizeF(text->property("contentWidth").toReal(),
+                                                                   text->property("contentHeight").toReal()))
+                                 .adjusted(-1, -1, 1, 1));
         }
 
         const QColor surface = Theme::popover().resolved(dark);
@@ -377,9 +388,13 @@ private slots:
         QCOMPARE(m_state->centerBytes(), double(bytes));
         QCOMPARE(m_state->centerGradient(), gradient);
         QVERIFY(!m_state->centerEmpty());
+        auto* caption = m_window->findChild<QQuickItem*>("centerCaption");
         auto* label = m_window->findChild<QQuickItem*>("centerText");
-        QVERIFY(label);
-        QCOMPARE(label->property("text").toString(), text);
+        QVERIFY(caption && label);
+        QCOMPARE(caption->property("text").toString(), text);
+        // Drawn whole, on one line or broken after its separator.
+        QCOMPARE(label->property("text").toString().replace(QStringLiteral(" ·\n"), QStringLiteral(" · ")),
+                 text);
         auto* number = m_window->findChild<QQuickItem*>("centerBytes");
         QCOMPARE(number->property("bytes").toDouble(), double(bytes));
         QCOMPARE(number->property("gradient").toBool(), gradient);

@@ -1,10 +1,12 @@
 // The decisions and texts of the rule page's Docker, largest-sessions and worktree sections, as plain
 // functions: reclaimable hints and inventory totals, the page's session ticks, the grouping and order
-// of worktrees, their badges, summary chips and removal warnings.
+// of worktrees, their badges, summary chips and removal warnings, and how a worktree row's name line
+// and a repository header share their width.
 
 #include "DrawnContrast.h"
 #include "RowTables.h"
 #include "panels/DockerDeepClean.h"
+#include "panels/NameLineLayout.h"
 #include "panels/TopSessionSelection.h"
 #include "panels/WorktreeBadge.h"
 #include "panels/WorktreeRepoGroup.h"
@@ -504,6 +506,79 @@ private slots:
         info.branch = branch;
         QCOMPARE(WorktreeRowText::branchChipText(info), text);
         QCOMPARE(WorktreeRowText::branchToolTip(info), toolTip);
+    }
+
+    // A worktree row's name line: the badges keep their width, the branch chip gives way first
+    // (down to 40 px, or its whole width when narrower), then the name; a line too narrow even for
+    // that leaves the name nothing. Widths: the line, the name's and the chip's whole widths, the
+    // badges (0 for none), at the row's spacing of 6.
+    void worktreeNameLine_data()
+    {
+        QTest::addColumn<qreal>("line");
+        QTest::addColumn<qreal>("name");
+        QTest::addColumn<qreal>("chip");
+        QTest::addColumn<qreal>("badges");
+        QTest::addColumn<qreal>("shownName");
+        QTest::addColumn<qreal>("shownChip");
+
+        QTest::newRow("room for both") << 400.0 << 200.0 << 150.0 << 0.0 << 200.0 << 150.0;
+        QTest::newRow("the chip gives way first") << 300.0 << 200.0 << 150.0 << 0.0 << 200.0 << 94.0;
+        QTest::newRow("then the name") << 200.0 << 200.0 << 150.0 << 0.0 << 154.0 << 40.0;
+        QTest::newRow("badges keep their width") << 300.0 << 200.0 << 150.0 << 100.0 << 148.0 << 40.0;
+        QTest::newRow("badges, chip narrowing") << 400.0 << 200.0 << 150.0 << 100.0 << 200.0 << 88.0;
+        QTest::newRow("a short chip stays whole") << 100.0 << 200.0 << 30.0 << 0.0 << 64.0 << 30.0;
+        QTest::newRow("a long name, a long chip (540 px row)")
+            << 350.0 << 402.0 << 262.0 << 86.0 << 212.0 << 40.0;
+        QTest::newRow("too narrow for the chip") << 30.0 << 200.0 << 150.0 << 0.0 << 0.0 << 40.0;
+        QTest::newRow("no width") << 0.0 << 200.0 << 150.0 << 60.0 << 0.0 << 40.0;
+    }
+    void worktreeNameLine()
+    {
+        QFETCH(qreal, line);
+        QFETCH(qreal, name);
+        QFETCH(qreal, chip);
+        QFETCH(qreal, badges);
+        QFETCH(qreal, shownName);
+        QFETCH(qreal, shownChip);
+        const NameLineLayout::Widths widths = NameLineLayout::worktreeNameLine(line, 6, name, chip, badges);
+        QCOMPARE(widths.name, shownName);
+        QCOMPARE(widths.after, shownChip);
+        // What the QML row binds to is the same split.
+        const QVariantMap forView = NameLineLayout().worktreeNameLineWidths(line, 6, name, chip, badges);
+        QCOMPARE(forView.value(QStringLiteral("name")).toReal(), shownName);
+        QCOMPARE(forView.value(QStringLiteral("chip")).toReal(), shownChip);
+    }
+
+    // A repository card's header: the symbol and the count and total keep their width beside the
+    // flexible space of at least 10; the path gives way first, then the name. Widths at the
+    // header's spacing of 8 with a 14 px symbol and an 80 px total (with 4 gaps of 8 and the 10 of
+    // the space, 136 px of the line are taken).
+    void repositoryHeader_data()
+    {
+        QTest::addColumn<qreal>("line");
+        QTest::addColumn<qreal>("name");
+        QTest::addColumn<qreal>("path");
+        QTest::addColumn<qreal>("shownName");
+        QTest::addColumn<qreal>("shownPath");
+
+        QTest::newRow("room for both") << 600.0 << 120.0 << 200.0 << 120.0 << 200.0;
+        QTest::newRow("the path gives way first") << 400.0 << 120.0 << 200.0 << 120.0 << 144.0;
+        QTest::newRow("then the name") << 400.0 << 300.0 << 200.0 << 264.0 << 0.0;
+        QTest::newRow("too narrow") << 100.0 << 300.0 << 200.0 << 0.0 << 0.0;
+    }
+    void repositoryHeader()
+    {
+        QFETCH(qreal, line);
+        QFETCH(qreal, name);
+        QFETCH(qreal, path);
+        QFETCH(qreal, shownName);
+        QFETCH(qreal, shownPath);
+        const NameLineLayout::Widths widths = NameLineLayout::repositoryHeader(line, 8, 14, name, path, 80);
+        QCOMPARE(widths.name, shownName);
+        QCOMPARE(widths.after, shownPath);
+        const QVariantMap forView = NameLineLayout().repositoryHeaderWidths(line, 8, 14, name, path, 80);
+        QCOMPARE(forView.value(QStringLiteral("name")).toReal(), shownName);
+        QCOMPARE(forView.value(QStringLiteral("path")).toReal(), shownPath);
     }
 
     // Every coloured capsule of the section keeps a contrast ratio of at least 4.5 between its text

@@ -10,6 +10,7 @@
 #include "SectionHarness.h"
 #include "model/ScanEntryDisplayName.h"
 #include "panels/DockerSectionPresenter.h"
+#include "panels/NameLineLayout.h"
 #include "panels/TopSessionsPresenter.h"
 #include "panels/WorktreeSectionPresenter.h"
 #include "platform/RevealInFinder.h"
@@ -860,31 +861,40 @@ private slots:
     }
 
     // A long worktree name, a long branch and a risk badge in a row of the right-hand panel's width:
-    // the name and the path elide, the chip gives up width only once the name is down to a few
-    // letters, and nothing of the name line reaches the reveal button, the size text or the delete
+    // the name keeps its width while the chip gives way (down to its minimum), then the name and the
+    // path elide; nothing of the name line reaches the reveal button, the size text or the delete
     // button, which keep their whole width.
     void longNamesLeaveTheSizeAndDeleteButton_data()
     {
         QTest::addColumn<AppLanguage>("language");
         QTest::addColumn<QString>("badge");
-        QTest::newRow("chinese") << AppLanguage::chinese << QString::fromUtf8("1 个改动没提交");
-        QTest::newRow("english") << AppLanguage::english << QStringLiteral("1 uncommitted change");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("branch");
+        QTest::newRow("chinese") << AppLanguage::chinese << QString::fromUtf8("1 个改动没提交")
+                                 << QString::fromUtf8(
+                                        "app-长名字的工作副本-先保住名字的宽度再让分支标签让位-🚀-"
+                                        "session-importer-backfilled")
+                                 << QString::fromUtf8("codex/工作副本-流式导入会话日志-and-backpressure");
+        QTest::newRow("english") << AppLanguage::english << QStringLiteral("1 uncommitted change")
+                                 << QStringLiteral(
+                                        "refactor-the-session-importer-to-stream-large-logs-in-chunks")
+                                 << QStringLiteral("codex/session-importer-streaming-and-backpressure");
     }
     void longNamesLeaveTheSizeAndDeleteButton()
     {
         QFETCH(AppLanguage, language);
         QFETCH(QString, badge);
+        QFETCH(QString, name);
+        QFETCH(QString, branch);
         Localization::setLanguage(language);
         TestSupport::TemporaryHome home;
         PoolDrain drain;
         Worktrees worktrees(home);
         QVERIFY(worktrees.create());
-        const QString name = QStringLiteral("refactor-the-session-importer-to-stream-large-logs-in-chunks");
         QCOMPARE(name.size(), 60);
         const QString folder = home.filePath(QStringLiteral(".codex/worktrees/4444/") + name);
-        QVERIFY(git(
-            home.filePath(QStringLiteral("src/alpha")),
-            {"worktree", "add", "-q", "-b", "codex/session-importer-streaming-and-backpressure", folder}));
+        QVERIFY(
+            git(home.filePath(QStringLiteral("src/alpha")), {"worktree", "add", "-q", "-b", branch, folder}));
         TestSupport::writeFile(folder + QStringLiteral("/notes.txt"), "draft\n");
         AppModel model;
         Window window(&model, QStringLiteral("WorktreeSection"));
@@ -935,20 +945,29 @@ private slots:
         QQuickItem* nameText = within(row, QStringLiteral("worktreeName"));
         QVERIFY(nameText->property("truncated").toBool());
         QVERIFY(within(row, QStringLiteral("worktreePath"))->property("truncated").toBool());
+        // The name gives up width only once the chip is down to its minimum.
         QQuickItem* chip = within(row, QStringLiteral("branchChip"));
         const qreal chipWhole = chip->property("naturalWidth").toReal();
-        if (chip->width() < chipWhole - 0.5)
-            QVERIFY2(nameText->width() <= std::min(60.0, nameText->implicitWidth()) + 0.5,
-                     qPrintable(QStringLiteral("the chip is %1 of %2 while the name keeps %3")
-                                    .arg(chip->width())
-                                    .arg(chipWhole)
-                                    .arg(nameText->width())));
-        QVERIFY2(chip->width() >= std::min(40.0, chipWhole) - 0.5,
-                 qPrintable(QString::number(chip->width())));
+        const qreal chipMinimum = std::min(NameLineLayout::chipMinimumWidth, chipWhole);
+        QVERIFY2(std::abs(chip->width() - chipMinimum) < 0.5,
+                 qPrintable(QStringLiteral("the name is %1 of %2 while the chip keeps %3 of %4")
+                                .arg(nameText->width())
+                                .arg(nameText->implicitWidth())
+                                .arg(chip->width())
+                                .arg(chipWhole)));
+        QVERIFY(within(row, QStringLiteral("branchText"))->property("truncated").toBool());
+        // The name takes what the badge and the chip leave of its line.
+        QQuickItem* line = within(row, QStringLiteral("worktreeNameLine"));
+        const qreal badgeWidth =
+            SectionHarness::findItems(row, QStringLiteral("worktreeBadge")).first()->width();
+        QVERIFY2(
+            std::abs(nameText->width() - (line->width() - 6 - chip->width() - 6 - badgeWidth)) < 1,
+            qPrintable(
+                QStringLiteral("the name is %1 of a %2 line").arg(nameText->width()).arg(line->width())));
     }
 
-    // A repository with a long name: its name and path elide before they reach the card's count and
-    // total, which keep their whole width.
+    // A repository with a long name: the path gives way first, then the name; neither reaches the
+    // card's count and total, which keep their whole width.
     void longRepositoryNameLeavesTheTotal()
     {
         TestSupport::TemporaryHome home;
@@ -987,7 +1006,10 @@ private slots:
                                     .arg(rect(part).right())
                                     .arg(rect(total).left())));
         }
+        // The path gave up its width before the name did.
         QVERIFY(within(card, QStringLiteral("repoName"))->property("truncated").toBool());
+        QVERIFY2(within(card, QStringLiteral("repoPath"))->width() < 0.5,
+                 qPrintable(QString::number(within(card, QStringLiteral("repoPath"))->width())));
     }
 
     // The green and orange capsules (summary chips, risk badges, the detached branch chip) keep a

@@ -44,12 +44,12 @@ Rectangle {
 
             RowLayout {
                 id: headerRow
-                // What the name and the path share: the count and total keep their width, the path
-                // gives up width first (elided in the middle), then the name.
-                readonly property real room: Math.max(0, width - folderSymbol.implicitWidth
-                                                         - headerText.implicitWidth - 4 * spacing - 10)
-                readonly property real pathWidth: Math.max(0, Math.min(repoPath.implicitWidth,
-                                                                       room - repoName.implicitWidth))
+                // The count and total keep their width; the path gives up width first (elided in
+                // the middle), then the name (NameLineLayout).
+                readonly property var widths: NameLineLayout.repositoryHeaderWidths(
+                                                  width, spacing, folderSymbol.implicitWidth,
+                                                  repoName.implicitWidth, repoPath.implicitWidth,
+                                                  headerText.implicitWidth)
                 x: 14
                 y: 10
                 width: parent.width - 28
@@ -70,7 +70,7 @@ Rectangle {
                     color: Theme.primary
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    Layout.preferredWidth: Math.max(0, Math.min(implicitWidth, headerRow.room - headerRow.pathWidth))
+                    Layout.preferredWidth: headerRow.widths.name
                 }
                 Text {
                     id: repoPath
@@ -80,7 +80,7 @@ Rectangle {
                     color: card.tertiary
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
-                    Layout.preferredWidth: headerRow.pathWidth
+                    Layout.preferredWidth: headerRow.widths.path
                     HoverHandler {
                         id: pathHover
                     }
@@ -90,7 +90,7 @@ Rectangle {
                 }
                 Item {
                     Layout.fillWidth: true
-                    Layout.minimumWidth: 10
+                    Layout.minimumWidth: NameLineLayout.headerMinimumGap
                     implicitHeight: 1
                 }
                 Text {

@@ -54,28 +54,26 @@ DetailRow {
         Column {
             spacing: 2.5
 
-            // The name line gives its width out in this order: the badges keep theirs, the chip
-            // keeps its whole text while the name can still give up width (down to a few letters),
-            // then the chip narrows; the spare width stays at the line's end. Nothing is drawn past
-            // the line, so the size text and the buttons beside it stay clear.
+            // The name line gives its width out by NameLineLayout: the badges keep theirs, the chip
+            // gives way first (down to its minimum), then the name; the spare width stays at the
+            // line's end. Nothing is drawn past the line, so the size text and the buttons beside it
+            // stay clear.
             Item {
                 id: nameLine
                 objectName: "worktreeNameLine"
 
                 readonly property real spacing: 6
-                readonly property real badgesWidth: badgeRow.visible ? badgeRow.implicitWidth + spacing : 0
-                // What the name and the chip share.
-                readonly property real room: Math.max(0, width - badgesWidth - spacing)
-                readonly property real nameFloor: Math.min(nameText.implicitWidth, 60)
-                readonly property real chipWidth: Math.max(Math.min(chip.naturalWidth, 40),
-                                                           Math.min(chip.naturalWidth, room - nameFloor))
-                readonly property real nameWidth: Math.max(0, Math.min(nameText.implicitWidth,
-                                                                       room - chipWidth))
+                readonly property real badgesWidth: badgeRow.visible ? badgeRow.implicitWidth : 0
+                readonly property var widths: NameLineLayout.worktreeNameLineWidths(
+                                                  width, spacing, nameText.implicitWidth, chip.naturalWidth,
+                                                  badgesWidth)
+                readonly property real nameWidth: widths.name
+                readonly property real chipWidth: widths.chip
 
                 width: parent.width
                 implicitHeight: Math.max(nameText.implicitHeight, chip.implicitHeight,
                                          badgeRow.visible ? badgeRow.implicitHeight : 0)
-                clip: nameWidth + spacing + chipWidth + badgesWidth > width + 0.5
+                clip: nameWidth + spacing + chipWidth + (badgesWidth > 0 ? spacing + badgesWidth : 0) > width + 0.5
 
                 Text {
                     id: nameText
