@@ -2,6 +2,7 @@
 // drawing, centre label and tooltip, driven by pointer events.
 
 #include "AppModelFixture.h"
+#include "PlateSurface.h"
 #include "ScanHold.h"
 #include "TestSupport.h"
 #include "chart/MorphCanvas.h"
@@ -309,37 +310,10 @@ private slots:
         const QRectF labelBox =
             inView(label).united(inView(m_window->findChild<QQuickItem*>("centerCaption")));
         QVERIFY2(plate.intersects(labelBox), "the tooltip is not over the centre label");
-        const QRectF over = plate.intersected(labelBox);
-        QList<QRectF> texts;
-        for (QQuickItem* text : tooltip->findChildren<QQuickItem*>()) {
-            // Each text as far as its lines reach.
-            if (text->property("text").isValid())
-                texts.append(QRectF(inView(text).topLeft(), QSizeF(text->property("contentWidth").toReal(),
-                                                                   text->property("contentHeight").toReal()))
-                                 .adjusted(-1, -1, 1, 1));
-        }
-
-        const QColor surface = Theme::popover().resolved(dark);
-        int checked = 0;
-        for (int y = int(std::ceil(over.top())); y < int(over.bottom()); ++y) {
-            for (int x = int(std::ceil(over.left())); x < int(over.right()); ++x) {
-                const QPointF spot(x + 0.5, y + 0.5);
-                if (std::any_of(texts.cbegin(), texts.cend(),
-                                [&](const QRectF& box) { return box.contains(spot); }))
-                    continue;
-                const QColor pixel = image.pixelColor((QPointF(x, y) * ratio).toPoint());
-                const int distance = std::abs(pixel.red() - surface.red()) +
-                                     std::abs(pixel.green() - surface.green()) +
-                                     std::abs(pixel.blue() - surface.blue());
-                QVERIFY2(distance <= 3, qPrintable(QStringLiteral("%1 at %2,%3 instead of %4")
-                                                       .arg(pixel.name())
-                                                       .arg(x)
-                                                       .arg(y)
-                                                       .arg(surface.name())));
-                ++checked;
-            }
-        }
-        QVERIFY2(checked >= 100, qPrintable(QString::number(checked)));
+        const TestSupport::PlateSurface shown = TestSupport::plateSurface(
+            image, ratio, tooltip, m_view, plate.intersected(labelBox), Theme::popover().resolved(dark));
+        QVERIFY2(shown.mismatch.isEmpty(), qPrintable(shown.mismatch));
+        QVERIFY2(shown.checked >= 100, qPrintable(QString::number(shown.checked)));
         QTest::mouseMove(m_window.get(), at(centre()));
         QTRY_COMPARE(m_state->hoverID(), std::nullopt);
     }

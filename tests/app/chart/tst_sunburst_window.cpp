@@ -3,6 +3,7 @@
 // a long entry name draws above the right-hand panel, wrapped and inside the window.
 
 #include "AppModelFixture.h"
+#include "PlateSurface.h"
 #include "QuickItemSearch.h"
 #include "TestSupport.h"
 #include "app/AppDelegate.h"
@@ -332,36 +333,11 @@ private slots:
         QVERIFY(entries);
         const QRectF over = tip.adjusted(0, 9, -9, -9).intersected(inScene(entries));
         QVERIFY2(over.width() >= 10 && over.height() >= 10, qPrintable(where));
-        QList<QRectF> texts;
-        for (QQuickItem* text : tooltip->findChildren<QQuickItem*>()) {
-            // Each text as far as its lines reach.
-            if (text->property("text").isValid())
-                texts.append(QRectF(inScene(text).topLeft(), QSizeF(text->property("contentWidth").toReal(),
-                                                                    text->property("contentHeight").toReal()))
-                                 .adjusted(-1, -1, 1, 1));
-        }
-        const QColor surface = Theme::popover().resolved(dark);
-        const qreal ratio = m_window->devicePixelRatio();
-        int checked = 0;
-        for (int y = int(std::ceil(over.top())); y < int(over.bottom()); ++y) {
-            for (int x = int(std::ceil(over.left())); x < int(over.right()); ++x) {
-                const QPointF spot(x + 0.5, y + 0.5);
-                if (std::any_of(texts.cbegin(), texts.cend(),
-                                [&](const QRectF& box) { return box.contains(spot); }))
-                    continue;
-                const QColor pixel = image.pixelColor((QPointF(x, y) * ratio).toPoint());
-                const int distance = std::abs(pixel.red() - surface.red()) +
-                                     std::abs(pixel.green() - surface.green()) +
-                                     std::abs(pixel.blue() - surface.blue());
-                QVERIFY2(distance <= 3, qPrintable(QStringLiteral("%1 at %2,%3 instead of %4")
-                                                       .arg(pixel.name())
-                                                       .arg(x)
-                                                       .arg(y)
-                                                       .arg(surface.name())));
-                ++checked;
-            }
-        }
-        QVERIFY2(checked >= 50, qPrintable(QString::number(checked)));
+        const TestSupport::PlateSurface shown =
+            TestSupport::plateSurface(image, m_window->devicePixelRatio(), tooltip, m_window->contentItem(),
+                                      over, Theme::popover().resolved(dark));
+        QVERIFY2(shown.mismatch.isEmpty(), qPrintable(shown.mismatch));
+        QVERIFY2(shown.checked >= 50, qPrintable(QString::number(shown.checked)));
 
         QTest::mouseMove(m_window.get(),
                          m_view->mapToScene(QPointF(m_view->width() / 2, m_view->height() / 2)).toPoint());
