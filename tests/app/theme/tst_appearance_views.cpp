@@ -4,6 +4,7 @@
 
 #include "AppModelFixture.h"
 #include "QuickItemSearch.h"
+#include "RootWindowHarness.h"
 #include "app/AppDelegate.h"
 #include "app/AppearanceMode.h"
 #include "model/AppModel.h"
@@ -28,6 +29,10 @@
 Q_IMPORT_QML_PLUGIN(BrimwellPlugin)
 
 using namespace AppModelFixture;
+using RootWindowHarness::colorOf;
+using RootWindowHarness::find;
+using RootWindowHarness::modelOf;
+using RootWindowHarness::popupItem;
 
 namespace {
 
@@ -48,19 +53,9 @@ QObject* popupOf(QQuickItem* item, const char* property)
     return item ? item->property(property).value<QObject*>() : nullptr;
 }
 
-QQuickItem* popupItem(QObject* popup, const char* property)
-{
-    return popup ? popup->property(property).value<QQuickItem*>() : nullptr;
-}
-
 QString textOf(QObject* item)
 {
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
-}
-
-QColor colorOf(QObject* item)
-{
-    return item ? item->property("color").value<QColor>() : QColor();
 }
 
 // Every item below `item` whose QML type is `typeName` (a file's component, "GradientText", or a C++
@@ -94,37 +89,10 @@ class TestAppearanceViews : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestSupport::TemporaryHome> m_home;
-    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<RootWindowHarness::Harness> m_harness;
 
     // A window in `mode` over the fixture home, after its first scan.
-    std::unique_ptr<QQuickWindow> openWindow(AppearanceMode mode)
-    {
-        storeAppearanceMode(mode);
-        QQmlComponent component(m_engine.get(), AppDelegate::rootViewUrl());
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-        if (!window) {
-            qWarning().noquote() << component.errorString();
-            return window;
-        }
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qWarning("the window was not exposed");
-        AppModel* model = modelOf(window.get());
-        if (!QTest::qWaitFor([&] { return !model->isBusy(); }, 60000))
-            qWarning("the first scan did not end");
-        return window;
-    }
-
-    static AppModel* modelOf(QQuickWindow* window)
-    {
-        return qvariant_cast<AppModel*>(window->property("model"));
-    }
-
-    static QQuickItem* find(QQuickWindow* window, const QString& name)
-    {
-        return QuickItemSearch::findItem(window->contentItem(), name);
-    }
+    std::unique_ptr<QQuickWindow> openWindow(AppearanceMode mode) { return m_harness->open(mode); }
 
     static void pickAppearance(QQuickWindow* window, AppearanceMode mode)
     {
@@ -158,20 +126,12 @@ class TestAppearanceViews : public QObject
 private slots:
     void initTestCase()
     {
-        m_home = std::make_unique<TestSupport::TemporaryHome>();
-        QVERIFY(m_home->isValid());
-        makeFixture(*m_home);
-        AppDelegate::applyInterfaceFont();
-        m_engine = std::make_unique<QQmlEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_harness = std::make_unique<RootWindowHarness::Harness>();
+        QVERIFY(m_harness->home().isValid());
+        makeFixture(m_harness->home());
     }
 
-    void cleanupTestCase()
-    {
-        m_engine.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        m_home.reset();
-    }
+    void cleanupTestCase() { m_harness.reset(); }
 
     void init()
     {
@@ -254,7 +214,7 @@ private slots:
     {
         const auto window = openWindow(AppearanceMode::dark);
         QVERIFY(window);
-        QQmlComponent component(m_engine.get());
+        QQmlComponent component(m_harness->engine());
         component.setData(
             "import QtQuick\nimport Brimwell\nConfirmationDialog { titleText: \"t\"; message: \"m\" }",
             QUrl(QStringLiteral("qrc:/appearance-views/Dialog.qml")));
@@ -377,7 +337,7 @@ private slots:
             QVERIFY(pickLanguage(window.get(), language));
         QCOMPARE(readings.count(), 0);
         // The volume's own name, or the fallback name in the language now shown.
-        const QString ownName = QStorageInfo(m_home->path()).name();
+        const QString ownName = QStorageInfo(m_harness->home().path()).name();
         const QString shownName = ownName.isEmpty() ? coreText(QStringLiteral("启动磁盘")) : ownName;
         if (!languages.isEmpty() && ownName.isEmpty())
             QCOMPARE(shownName, languages.last() == QStringLiteral("en") ? QStringLiteral("Startup Disk")
@@ -485,7 +445,7 @@ private slots:
     {
         const auto window = openWindow(AppearanceMode::dark);
         QVERIFY(window);
-        QQmlComponent component(m_engine.get());
+        QQmlComponent component(m_harness->engine());
         component.setData(R"QML(
 import QtQuick
 import QtQuick.Controls.Basic

@@ -9,6 +9,7 @@
 #include "DrawnContrast.h"
 #include "KeyPresses.h"
 #include "QuickItemSearch.h"
+#include "RootWindowHarness.h"
 #include "app/AppDelegate.h"
 #include "app/AppearanceMode.h"
 #include "model/ActionTools.h"
@@ -31,6 +32,10 @@ Q_IMPORT_QML_PLUGIN(BrimwellPlugin)
 
 using namespace AppModelFixture;
 using QuickItemSearch::findItem;
+using RootWindowHarness::colorOf;
+using RootWindowHarness::find;
+using RootWindowHarness::modelOf;
+using RootWindowHarness::popupItem;
 using TestSupport::drawnContrast;
 using TestSupport::pixelBox;
 using TestSupport::strongestInk;
@@ -65,11 +70,6 @@ void makeFixture(const TestSupport::TemporaryHome& home)
                            "{\"cwd\":\"/Users/dev/app\"}\n" + QByteArray(3 * block, 'c'));
 }
 
-QColor colorOf(QObject* item)
-{
-    return item ? item->property("color").value<QColor>() : QColor();
-}
-
 // The object named `name` declared in a view below `item` (a popup is no item of the tree, but a
 // child object of the item that declares it).
 QObject* findDeclared(QQuickItem* item, const QString& name)
@@ -85,11 +85,6 @@ QObject* findDeclared(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
-QQuickItem* popupItem(QObject* popup, const char* property)
-{
-    return popup ? popup->property(property).value<QQuickItem*>() : nullptr;
-}
-
 QString describe(double ratio, const QColor& ground)
 {
     return QString::number(ratio, 'f', 2) + QStringLiteral(" on ") + ground.name();
@@ -101,31 +96,16 @@ class TestDrawnContrast : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestSupport::TemporaryHome> m_home;
-    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<RootWindowHarness::Harness> m_harness;
 
-    // A window in `mode` and `language` over the fixture home, after its first scan.
+    // A window in `mode` and `language` over the fixture home, the active window, after its first
+    // scan.
     std::unique_ptr<QQuickWindow> openWindow(AppearanceMode mode, AppLanguage language)
     {
-        storeAppearanceMode(mode);
         Localization::setLanguage(language);
-        QQmlComponent component(m_engine.get(), AppDelegate::rootViewUrl());
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-        if (!window) {
-            qWarning().noquote() << component.errorString();
-            return window;
-        }
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qWarning("the window was not exposed");
-        window->requestActivate();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the window did not become active");
-        AppModel* model = modelOf(window.get());
-        if (!QTest::qWaitFor([&] { return !model->isBusy(); }, 60000))
-            qWarning("the first scan did not end");
+        std::unique_ptr<QQuickWindow> window = m_harness->open(mode, true);
         static bool told = false;
-        if (!told) {
+        if (window && !told) {
             window->grabWindow();
             qInfo("drawn through %s", TestSupport::drawsThroughOpenGL(window.get())
                                           ? "the OpenGL scene graph"
@@ -133,16 +113,6 @@ class TestDrawnContrast : public QObject
             told = true;
         }
         return window;
-    }
-
-    static AppModel* modelOf(QQuickWindow* window)
-    {
-        return qvariant_cast<AppModel*>(window->property("model"));
-    }
-
-    static QQuickItem* find(QQuickWindow* window, const QString& name)
-    {
-        return findItem(window->contentItem(), name);
     }
 
     // The text of `button` (a dialog button, its text as its content item) against its own fill,
@@ -201,19 +171,14 @@ class TestDrawnContrast : public QObject
 private slots:
     void initTestCase()
     {
-        m_home = std::make_unique<TestSupport::TemporaryHome>();
-        QVERIFY(m_home->isValid());
-        makeFixture(*m_home);
-        AppDelegate::applyInterfaceFont();
-        m_engine = std::make_unique<QQmlEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_harness = std::make_unique<RootWindowHarness::Harness>();
+        QVERIFY(m_harness->home().isValid());
+        makeFixture(m_harness->home());
     }
 
     void cleanupTestCase()
     {
-        m_engine.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        m_home.reset();
+        m_harness.reset();
         Localization::setLanguage(AppLanguage::system);
     }
 
@@ -415,7 +380,7 @@ private slots:
         AppModel* model = modelOf(window.get());
         // A login shell that fails every command, as one does when the tool is missing.
         ActionTools tools = ActionTools::standard();
-        tools.maintenanceShell = m_home->filePath(QStringLiteral("bin/zsh"));
+        tools.maintenanceShell = m_harness->home().filePath(QStringLiteral("bin/zsh"));
         TestSupport::writeScript(tools.maintenanceShell, fails ? "exit 127\n" : "exit 0\n");
         model->setActionToolsForTesting(tools);
         model->runMaintenanceFor(QStringLiteral("pm.go-build"));
