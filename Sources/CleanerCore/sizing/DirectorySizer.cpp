@@ -64,6 +64,12 @@ struct Shard
     Identity identity;
 };
 
+// The shard path of the folder `name` inside the folder at shard path `relative`.
+QByteArray inside(const QByteArray& relative, const QByteArray& name)
+{
+    return relative.isEmpty() ? name : relative + '/' + name;
+}
+
 // Bytes and newest modification (whole seconds) of a walked part of a tree.
 struct Totals
 {
@@ -210,11 +216,7 @@ bool expand(QList<Shard>& shards, const QList<RootFolder>& roots, QList<Totals>&
             if (::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
                 return true;
             if (S_ISDIR(status.st_mode)) {
-                QByteArray relative = shard.relative;
-                if (!relative.isEmpty())
-                    relative += '/';
-                relative += name;
-                output.append(Shard{shard.root, relative, identityOf(status)});
+                output.append(Shard{shard.root, inside(shard.relative, name), identityOf(status)});
             } else if (S_ISREG(status.st_mode)) {
                 take(totals[shard.root], status, exclusiveOnly);
             }
@@ -435,11 +437,8 @@ private:
             if (m_depth + level >= maxSharedDepth)
                 return;
             QByteArray relative = m_shard.relative;
-            for (qsizetype above = 1; above <= level; ++above) {
-                if (!relative.isEmpty())
-                    relative += '/';
-                relative += m_stack[size_t(above)].name;
-            }
+            for (qsizetype above = 1; above <= level; ++above)
+                relative = inside(relative, m_stack[size_t(above)].name);
             QList<Shard> given;
             while (folder.next < folder.subfolders.size()) {
                 const char* name = folder.subfolders.constData() + folder.next;
@@ -447,9 +446,7 @@ private:
                 struct stat status;
                 if (::fstatat(folder.fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode))
                     continue;
-                given.append(Shard{m_shard.root,
-                                   relative.isEmpty() ? QByteArray(name) : relative + '/' + name,
-                                   identityOf(status)});
+                given.append(Shard{m_shard.root, inside(relative, name), identityOf(status)});
             }
             if (!given.isEmpty())
                 m_job.give(given);
