@@ -83,11 +83,6 @@ QString BottomBarPresenter::outcome() const
     return hasOutcome() ? m_model->lastSummary()->text() : QString();
 }
 
-bool BottomBarPresenter::outcomeFailed() const
-{
-    return hasOutcome() && m_model->lastSummary()->reportsFailure();
-}
-
 QString BottomBarPresenter::outcomeSymbol() const
 {
     return hasOutcome() ? BottomBarText::outcomeSymbol(*m_model->lastSummary()) : QString();

@@ -40,9 +40,8 @@ class BottomBarPresenter : public QObject
     // The outcome line of the last user operation (empty while there is none).
     Q_PROPERTY(bool hasOutcome READ hasOutcome NOTIFY changed)
     Q_PROPERTY(QString outcome READ outcome NOTIFY changed)
-    // Whether the outcome reports a failure; the line's symbol and the name of its system colour
-    // ("red" for a failure, else "green").
-    Q_PROPERTY(bool outcomeFailed READ outcomeFailed NOTIFY changed)
+    // The line's symbol and the name of its system colour ("red" for an outcome that reports a
+    // failure, else "green").
     Q_PROPERTY(QString outcomeSymbol READ outcomeSymbol NOTIFY changed)
     Q_PROPERTY(QString outcomeColor READ outcomeColor NOTIFY changed)
 
@@ -76,7 +75,6 @@ public:
     QString hint() const;
     bool hasOutcome() const;
     QString outcome() const;
-    bool outcomeFailed() const;
     QString outcomeSymbol() const;
     QString outcomeColor() const;
     QString selectionStatus() const;
