@@ -5,7 +5,9 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,17 +17,40 @@
 
 namespace {
 
-// One folder of the walk: its name in the folder above, what identifies it, and its open listing
-// (null while it is closed to keep the number of open descriptors bounded).
+// One name of a folder's listing, as the listing gave it.
+struct Child
+{
+    quint64 inode;
+    // Where the name starts in the walk's name buffer, counted from the first name of its folder's batch.
+    quint32 nameOffset;
+    // DT_DIR, DT_REG, DT_LNK, ..., or DT_UNKNOWN where the file system does not tell.
+    quint8 type;
+};
+static_assert(sizeof(Child) == 16, "a listed name costs 16 bytes besides the name");
+
+// One folder of the walk: what identifies it, its open listing (null while it is closed to keep the
+// number of open descriptors bounded) and the batch of its children read from that listing.
+//
+// The batches of all folders on the stack lie one after another in the walk's child and name buffers,
+// the shallowest first: a folder reads a batch only while it is the deepest one, so the batch of the
+// deepest folder is always at the end, and a folder's batch ends where the next folder's begins.
 struct Folder
 {
-    QByteArray name;
     FolderIdentity identity;
     DIR* listing = nullptr;
-    // Children that stay; after the folder has been opened again they are not tried a second time.
-    QSet<QByteArray> staying;
+    // Where the folder's own name lies in the name buffer (in its parent's batch); unused for the item.
+    size_t nameAt = 0;
+    // Its batch: the children from `firstChild` on, their names from `firstName` on.
+    size_t firstChild = 0;
+    size_t firstName = 0;
+    size_t nextChild = 0;
+    // The open listing has been read to its end (or has failed).
+    bool listingEnded = false;
     // Something below stays, so the folder itself cannot go.
     bool incomplete = false;
+    // Children that stay; when the listing is read again after the folder was opened again, they are
+    // not tried a second time.
+    QSet<QByteArray> staying;
 };
 
 bool isDotOrDotDot(const char* name)
@@ -36,7 +61,7 @@ bool isDotOrDotDot(const char* name)
 class Walk
 {
 public:
-    explicit Walk(QByteArray* failedBelow) : m_failedBelow(failedBelow) {}
+    Walk(QByteArray* failedBelow, qsizetype namesRead) : m_failedBelow(failedBelow), m_namesRead(namesRead) {}
     ~Walk()
     {
         for (Folder& folder : m_stack) {
@@ -65,7 +90,7 @@ public:
             return EXDEV;
         }
         m_device = status.st_dev;
-        if (!push(name, fd, status))
+        if (!push(0, fd, status))
             return errno;
         walk();
         if (m_aborted)
@@ -94,8 +119,11 @@ private:
         return fd;
     }
 
-    // Takes the open folder `fd` (examined as `status`) as the deepest one; closes `fd` on failure.
-    bool push(const QByteArray& name, int fd, const struct stat& status)
+    const char* nameAt(size_t offset) const { return m_names.data() + offset; }
+
+    // Takes the open folder `fd` (examined as `status`, its name at `nameOffset` of the name buffer) as
+    // the deepest one; closes `fd` on failure.
+    bool push(size_t nameOffset, int fd, const struct stat& status)
     {
         DIR* listing = ::fdopendir(fd);
         if (!listing) {
@@ -105,9 +133,11 @@ private:
             return false;
         }
         Folder& folder = m_stack.emplace_back();
-        folder.name = name;
         folder.identity = FolderIdentity{quint64(status.st_dev), quint64(status.st_ino)};
         folder.listing = listing;
+        folder.nameAt = nameOffset;
+        folder.firstChild = folder.nextChild = m_children.size();
+        folder.firstName = m_names.size();
         // Only the deepest folders stay open: the walk needs the shallower ones again only on its way up.
         if (qsizetype(m_stack.size()) - m_firstOpen > TreeRemover::maxOpenFolders) {
             ::closedir(m_stack[m_firstOpen].listing);
@@ -117,12 +147,46 @@ private:
         return true;
     }
 
+    // Reads the next batch of the deepest folder's listing, in place of its last one, and orders it by
+    // inode.
+    void readBatch()
+    {
+        Folder& folder = m_stack.back();
+        m_children.resize(folder.firstChild);
+        m_names.resize(folder.firstName);
+        folder.nextChild = folder.firstChild;
+        for (qsizetype count = 0; count < m_namesRead;) {
+            errno = 0;
+            const dirent* entry = ::readdir(folder.listing);
+            if (!entry) {
+                if (errno != 0) {
+                    note(errno, relativePath(nullptr));
+                    folder.incomplete = true;
+                }
+                folder.listingEnded = true;
+                break;
+            }
+            const char* name = entry->d_name;
+            if (isDotOrDotDot(name) ||
+                (!folder.staying.isEmpty() && folder.staying.contains(QByteArray(name))))
+                continue;
+            m_children.push_back(Child{quint64(entry->d_ino), quint32(m_names.size() - folder.firstName),
+                                       quint8(entry->d_type)});
+            m_names.insert(m_names.end(), name, name + std::strlen(name) + 1);
+            ++count;
+        }
+        std::sort(m_children.begin() + qsizetype(folder.firstChild), m_children.end(),
+                  [](const Child& left, const Child& right) { return left.inode < right.inode; });
+    }
+
     // The path of `child` (or of the deepest folder) relative to the removed item.
     QByteArray relativePath(const char* child) const
     {
         QByteArray path;
-        for (size_t index = 1; index < m_stack.size(); ++index)
-            path += m_stack[index].name + '/';
+        for (size_t index = 1; index < m_stack.size(); ++index) {
+            path += nameAt(m_stack[index].nameAt);
+            path += '/';
+        }
         if (child)
             path += child;
         else if (!path.isEmpty())
@@ -149,6 +213,80 @@ private:
         folder.incomplete = true;
     }
 
+    // Removes the child of the deepest folder that the listing gave as `child`.
+    void removeChild(const Child& child, size_t nameOffset)
+    {
+        if (child.type == DT_DIR) {
+            enterFolder(nameOffset, true);
+        } else if (child.type != DT_UNKNOWN) {
+            // A file, a link or another kind of item: unlinking it needs no look at it first.
+            unlinkChild(nameOffset, true);
+        } else {
+            struct stat status;
+            if (::fstatat(::dirfd(m_stack.back().listing), nameAt(nameOffset), &status,
+                          AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT)
+                    childStays(nameAt(nameOffset), errno);
+            } else if (S_ISDIR(status.st_mode)) {
+                enterFolder(nameOffset, false);
+            } else {
+                unlinkChild(nameOffset, false);
+            }
+        }
+    }
+
+    // Unlinks the child `nameOffset` of the deepest folder, which is no folder; when it was listed so
+    // and has become a folder since, it is removed as one.
+    void unlinkChild(size_t nameOffset, bool asListed)
+    {
+        const int folderFd = ::dirfd(m_stack.back().listing);
+        const char* name = nameAt(nameOffset);
+        if (::unlinkat(folderFd, name, 0) == 0)
+            return;
+        const int code = errno;
+        if (code == ENOENT)
+            return;
+        // A folder is not unlinked: Linux says EISDIR, other systems EPERM.
+        if (asListed && (code == EISDIR || code == EPERM)) {
+            struct stat status;
+            if (::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode)) {
+                enterFolder(nameOffset, false);
+                return;
+            }
+        }
+        childStays(name, code);
+    }
+
+    // Opens the child `nameOffset` of the deepest folder, a folder, and makes it the deepest one once it
+    // is known to lie on the removed item's file system; when it was listed as a folder and is none any
+    // more (a file or a link in its place), it is unlinked instead.
+    void enterFolder(size_t nameOffset, bool asListed)
+    {
+        const int folderFd = ::dirfd(m_stack.back().listing);
+        const char* name = nameAt(nameOffset);
+        struct stat status;
+        const int fd = openFolder(folderFd, name, status);
+        if (fd < 0) {
+            const int code = errno;
+            if (code == ENOENT)
+                return;
+            if (asListed && (code == ENOTDIR || code == ELOOP)) {
+                unlinkChild(nameOffset, false);
+                return;
+            }
+            childStays(name, code);
+            return;
+        }
+        // Another file system mounted inside: it and everything below it stay untouched.
+        if (FileSystemBoundary::isOtherFileSystem(fd, status, m_device)) {
+            ::close(fd);
+            childStays(name, EXDEV);
+            return;
+        }
+        if (!push(nameOffset, fd, status))
+            childStays(name, errno);
+    }
+
     // Opens the folder above the deepest one again, through the deepest one's "..", and keeps it only
     // when it is still the folder the walk came from.
     bool reopenParent()
@@ -173,6 +311,8 @@ private:
             ::close(fd);
             return false;
         }
+        // A listing read again starts from its beginning; what was removed is gone from it, and what
+        // stays is skipped.
         m_firstOpen = qsizetype(m_stack.size()) - 2;
         return true;
     }
@@ -183,18 +323,20 @@ private:
         if (m_stack[m_stack.size() - 2].listing == nullptr && !reopenParent())
             return false;
         Folder& child = m_stack.back();
-        Folder& parent = m_stack[m_stack.size() - 2];
         ::closedir(child.listing);
         child.listing = nullptr;
-        const QByteArray name = child.name;
+        const size_t name = child.nameAt;
         const bool incomplete = child.incomplete;
+        // Its name lies in its parent's batch, before its own, which is released.
+        m_children.resize(child.firstChild);
+        m_names.resize(child.firstName);
         m_stack.pop_back();
+        Folder& parent = m_stack.back();
         if (incomplete) {
-            parent.staying.insert(name);
+            parent.staying.insert(QByteArray(nameAt(name)));
             parent.incomplete = true;
-        } else if (::unlinkat(::dirfd(parent.listing), name.constData(), AT_REMOVEDIR) != 0 &&
-                   errno != ENOENT) {
-            childStays(name.constData(), errno);
+        } else if (::unlinkat(::dirfd(parent.listing), nameAt(name), AT_REMOVEDIR) != 0 && errno != ENOENT) {
+            childStays(nameAt(name), errno);
         }
         return true;
     }
@@ -203,12 +345,10 @@ private:
     {
         while (!m_stack.empty()) {
             Folder& folder = m_stack.back();
-            errno = 0;
-            const dirent* child = ::readdir(folder.listing);
-            if (!child) {
-                if (errno != 0) {
-                    note(errno, relativePath(nullptr));
-                    folder.incomplete = true;
+            if (folder.nextChild == m_children.size()) {
+                if (!folder.listingEnded) {
+                    readBatch();
+                    continue;
                 }
                 if (m_stack.size() == 1)
                     return;
@@ -218,44 +358,20 @@ private:
                 }
                 continue;
             }
-            const char* name = child->d_name;
-            if (isDotOrDotDot(name) ||
-                (!folder.staying.isEmpty() && folder.staying.contains(QByteArray(name))))
-                continue;
-            const int folderFd = ::dirfd(folder.listing);
-            struct stat status;
-            if (::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno != ENOENT)
-                    childStays(name, errno);
-                continue;
-            }
-            if (!S_ISDIR(status.st_mode)) {
-                if (::unlinkat(folderFd, name, 0) != 0 && errno != ENOENT)
-                    childStays(name, errno);
-                continue;
-            }
-            const int fd = openFolder(folderFd, name, status);
-            if (fd < 0) {
-                if (errno != ENOENT)
-                    childStays(name, errno);
-                continue;
-            }
-            // Another file system mounted inside: it and everything below it stay untouched.
-            if (FileSystemBoundary::isOtherFileSystem(fd, status, m_device)) {
-                ::close(fd);
-                childStays(name, EXDEV);
-                continue;
-            }
-            const QByteArray childName(name);
-            if (!push(childName, fd, status))
-                childStays(childName.constData(), errno);
+            const Child child = m_children[folder.nextChild++];
+            removeChild(child, folder.firstName + child.nameOffset);
         }
     }
 
     QByteArray* m_failedBelow;
+    const qsizetype m_namesRead;
     // The device of the removed item: the walk never enters a folder of another one.
     dev_t m_device = 0;
     std::vector<Folder> m_stack;
+    // The listed children of the folders on the stack and their names (each ended by a NUL), batch
+    // after batch.
+    std::vector<Child> m_children;
+    std::vector<char> m_names;
     // The shallowest folder of the stack whose listing is open; all deeper ones are open too.
     qsizetype m_firstOpen = 0;
     int m_firstError = 0;
@@ -266,13 +382,13 @@ private:
 
 namespace TreeRemover {
 
-int remove(int folderFd, const QByteArray& name, QByteArray* failedBelow)
+int remove(int folderFd, const QByteArray& name, QByteArray* failedBelow, qsizetype namesRead)
 {
     if (failedBelow)
         failedBelow->clear();
     if (name.isEmpty())
         return ENOENT;
-    Walk walk(failedBelow);
+    Walk walk(failedBelow, std::clamp(namesRead, qsizetype(1), namesPerRead));
     return walk.run(folderFd, name);
 }
 
