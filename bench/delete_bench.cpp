@@ -1,7 +1,7 @@
 // Removes one item permanently with TreeRemover::remove, as a clean with the "delete" method does, and
 // reports the time of the call and the peak memory of the process.
 //
-//   brimwell_delete_bench PATH
+//   brimwell_delete_bench [--names-per-read N] PATH
 //
 // Prints "ms: X" (the call alone) and "peak_rss_kb: X"; exits with 1, naming what stayed, when anything
 // could not be removed.
@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -20,11 +21,17 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || argv[1][0] == '\0') {
-        std::fprintf(stderr, "usage: brimwell_delete_bench PATH\n");
+    qsizetype namesRead = TreeRemover::namesPerRead;
+    int first = 1;
+    if (argc == 4 && std::strcmp(argv[1], "--names-per-read") == 0) {
+        namesRead = std::atoll(argv[2]);
+        first = 3;
+    }
+    if (argc != first + 1 || argv[first][0] == '\0' || namesRead < 1) {
+        std::fprintf(stderr, "usage: brimwell_delete_bench [--names-per-read N] PATH\n");
         return 2;
     }
-    QByteArray path(argv[1]);
+    QByteArray path(argv[first]);
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     const qsizetype slash = path.lastIndexOf('/');
@@ -38,7 +45,7 @@ int main(int argc, char** argv)
 
     const auto start = std::chrono::steady_clock::now();
     QByteArray below;
-    const int code = TreeRemover::remove(parentFd, name, &below);
+    const int code = TreeRemover::remove(parentFd, name, &below, namesRead);
     const auto end = std::chrono::steady_clock::now();
     ::close(parentFd);
 
