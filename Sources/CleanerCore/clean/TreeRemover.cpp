@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <system_error>
@@ -37,6 +38,8 @@ constexpr int openPerWalk = (TreeRemover::maxOpenFolders - 2 * helperThreads) / 
 static_assert(openPerWalk >= 2, "a walk holds a folder and its child open");
 // A batch with at least twice this many files has them unlinked by several threads, in runs of this size.
 constexpr size_t filesPerRun = 256;
+// Finished subfolder tasks a folder keeps before it takes in what they made.
+constexpr size_t reapAfter = 64;
 // The size of one read of a listing: as much as glibc's own directory streams read at once.
 constexpr size_t listingReadSize = 32 * 1024;
 
@@ -204,6 +207,8 @@ struct Task
     QByteArray name;
     QByteArray path;
     bool removed = false;
+    // The task broke off (no memory left): something of it may stay.
+    bool broken = false;
 };
 
 // One folder of a walk: what identifies it, its open listing (closed while the folder is closed to keep
@@ -332,6 +337,11 @@ public:
         std::lock_guard lock(m_mutex);
         task->state = Task::State::done;
     }
+    bool isDone(Task* task)
+    {
+        std::lock_guard lock(m_mutex);
+        return task->state == Task::State::done;
+    }
     void wait(Task* task)
     {
         std::unique_lock lock(m_mutex);
@@ -380,6 +390,7 @@ public:
     {}
     ~Walk()
     {
+        abandon();
         for (Folder& folder : m_stack)
             folder.listing.close();
     }
@@ -580,6 +591,15 @@ private:
         if (!m_removal.someoneFree())
             return false;
         Folder& folder = m_stack.back();
+        // A folder of many subfolders keeps only the tasks still under way.
+        if (folder.tasks.size() >= reapAfter) {
+            std::erase_if(folder.tasks, [this, &folder](const std::unique_ptr<Task>& task) {
+                if (task->kind != Task::Kind::subtree || !m_removal.isDone(task.get()))
+                    return false;
+                takeIn(folder, *task);
+                return true;
+            });
+        }
         const int parentFd = ::fcntl(deepestFd(), F_DUPFD_CLOEXEC, 0);
         if (parentFd < 0)
             return false;
@@ -690,11 +710,12 @@ private:
         for (const std::unique_ptr<Task>& task : folder.tasks) {
             m_removal.wait(task.get());
             if (task->kind == Task::Kind::subtree) {
-                if (!task->removed) {
-                    folder.staying.insert(task->name);
-                    folder.incomplete = true;
-                }
+                takeIn(folder, *task);
                 continue;
+            }
+            if (task->broken) {
+                m_removal.note(ENOMEM, relativePath(nullptr));
+                folder.incomplete = true;
             }
             for (const auto& [index, code] : task->failures) {
                 if (code == EISDIR || code == EPERM)
@@ -705,6 +726,15 @@ private:
         }
         folder.tasks.clear();
         return true;
+    }
+
+    // What a thread made of the subtree `task` of `folder`.
+    static void takeIn(Folder& folder, const Task& task)
+    {
+        if (!task.removed) {
+            folder.staying.insert(task.name);
+            folder.incomplete = true;
+        }
     }
 
     // The walk stops: no task of its folders is left under way, none is begun any more.
@@ -822,15 +852,20 @@ void Removal::work()
         task->state = Task::State::running;
         ++m_busy;
         lock.unlock();
-        if (task->kind == Task::Kind::files) {
-            Walk::unlinkRun(*task);
-        } else {
-            if (!stopped()) {
-                Walk walk(*this, task->path);
-                task->removed = walk.removeSubtree(task->parentFd, task->name);
-            }
-            ::close(task->parentFd);
+        // Once the removal stops, nothing more is touched.
+        try {
+            if (stopped())
+                task->broken = true;
+            else if (task->kind == Task::Kind::files)
+                Walk::unlinkRun(*task);
+            else
+                task->removed = Walk(*this, task->path).removeSubtree(task->parentFd, task->name);
+        } catch (const std::bad_alloc&) {
+            task->broken = true;
+            note(ENOMEM, task->path);
         }
+        if (task->kind == Task::Kind::subtree)
+            ::close(task->parentFd);
         lock.lock();
         task->state = Task::State::done;
         --m_busy;
