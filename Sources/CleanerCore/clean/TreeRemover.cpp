@@ -397,12 +397,12 @@ public:
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
 
-    // Removes everything in the open folder `fd` (identified as `identity`), the removed item; true when
-    // it is empty then and may go.
+    // Removes everything in the open folder `fd` (identified as `identity`), the first folder of the
+    // walk; true when it is empty then and may go.
     bool emptyItem(int fd, const FolderIdentity& identity)
     {
         if (!push(0, fd, identity)) {
-            m_removal.note(errno, {});
+            m_removal.note(errno, m_prefix);
             return false;
         }
         walk();
@@ -529,18 +529,19 @@ private:
             folder.listingEnded = true;
             break;
         }
-        std::sort(folder.children.begin(), folder.children.end(),
-                  [](const Child& left, const Child& right) { return left.inode < right.inode; });
-        folder.walkEnd = folder.children.size();
         const size_t files =
             size_t(std::count_if(folder.children.begin(), folder.children.end(),
                                  [](const Child& child) { return isListedAsFile(child.type); }));
-        if (files < 2 * filesPerRun || !m_removal.hasHelpers())
-            return;
-        folder.walkEnd =
-            size_t(std::stable_partition(folder.children.begin(), folder.children.end(),
-                                         [](const Child& child) { return !isListedAsFile(child.type); }) -
-                   folder.children.begin());
+        const bool runs = files >= 2 * filesPerRun && m_removal.hasHelpers();
+        // With runs, the walk's own children (folders, and names of unknown kind) come first. Sorted in
+        // place: a copy of a large batch would cost as much again.
+        std::sort(folder.children.begin(), folder.children.end(),
+                  [runs](const Child& left, const Child& right) {
+                      if (runs && isListedAsFile(left.type) != isListedAsFile(right.type))
+                          return isListedAsFile(right.type);
+                      return left.inode < right.inode;
+                  });
+        folder.walkEnd = runs ? folder.children.size() - files : folder.children.size();
         for (size_t begin = folder.walkEnd; begin < folder.children.size(); begin += filesPerRun) {
             auto task = std::make_unique<Task>();
             task->folder = &folder;

@@ -141,9 +141,10 @@ private slots:
     // a folder (a run of files leaves it to the walk, which removes it as a folder), a folder becomes a
     // file, or a folder becomes a link to a folder outside (the link goes, the folder it points to stays
     // whole). The change exchanges the item with one outside the tree as soon as the first name of its
-    // folder is removed. The walk takes a folder's children in the order of their inodes (folders first
-    // when the files go to runs), so only items that come after three quarters of the other names are
-    // changed: the walk is never busy with one while it changes.
+    // folder is removed; an item already gone by then stays unchanged. The walk takes a folder's children
+    // in the order of their inodes, so of the folders only those that come after three quarters of the
+    // other names are changed: the walk is never inside one while it changes. A file changes at once or
+    // not at all for the run that unlinks it.
     void itemChangesKindAfterListing_data()
     {
         QTest::addColumn<QString>("listedAs");
@@ -210,7 +211,7 @@ private slots:
                 QVERIFY(QFile::link(outside, replacement));
             struct stat status;
             QVERIFY(::lstat(QFile::encodeName(item).constData(), &status) == 0);
-            if (status.st_ino > late) {
+            if (listedAs == "file" || status.st_ino > late) {
                 items.append(QFile::encodeName(item));
                 replacements.append(QFile::encodeName(replacement));
             }
