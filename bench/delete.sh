@@ -1,14 +1,16 @@
 #!/bin/sh
 # The delete benchmark: times the permanent delete (TreeRemover::remove, through
-# brimwell_delete_bench) against `rm -rf` on fresh copies of two trees, alternating, and prints the
-# medians and the ratio to rm.
+# brimwell_delete_bench) against `rm -rf` on two trees, each run on a fresh tree, alternating, and
+# prints the medians and the ratio to rm.
 #
-#   bench/delete.sh [--files N] [--flat N] [--pairs P] [--keep]
+#   bench/delete.sh [--files N] [--flat N] [--pairs P] [--ram-ext4]
 #
-# --files N: the realistic tree of make_tree.py with about N files (default 200000; 0 leaves it out).
-# --flat N:  one folder of N empty files (default 1000000; 0 leaves it out).
-# --pairs P: pairs of runs per tree (default 5); the first tool of a pair alternates.
-# --keep:    keep the two source trees for the next run.
+# --files N:   the realistic tree of make_tree.py with about N files (default 200000; 0 leaves it out).
+# --flat N:    one folder of N empty files (default 1000000; 0 leaves it out).
+# --pairs P:   pairs of runs per tree (default 5); which tool runs first alternates from pair to pair.
+# --ram-ext4:  run on an ext4 file system made for the run on a loop device whose image lies in
+#              /dev/shm (needs root): the file system's own work without the disk's (or other jobs')
+#              writes.
 #
 # Environment: BRIMWELL_BUILD_DIR (default: build-bench in the repository),
 # BRIMWELL_BENCH_DIR (default: /var/tmp/brimwell-bench).
@@ -17,14 +19,14 @@ set -eu
 files=200000
 flat=1000000
 pairs=5
-keep=no
+ram=no
 while [ $# -gt 0 ]; do
     case "$1" in
     --files) files="$2"; shift 2 ;;
     --flat) flat="$2"; shift 2 ;;
     --pairs) pairs="$2"; shift 2 ;;
-    --keep) keep=yes; shift ;;
-    *) echo "usage: bench/delete.sh [--files N] [--flat N] [--pairs P] [--keep]" >&2; exit 2 ;;
+    --ram-ext4) ram=yes; shift ;;
+    *) echo "usage: bench/delete.sh [--files N] [--flat N] [--pairs P] [--ram-ext4]" >&2; exit 2 ;;
     esac
 done
 
@@ -43,21 +45,28 @@ fi
 bench=$build/bench/brimwell_delete_bench
 
 mkdir -p "$base"
-copy=$base/delete-copy
-rm -rf "$copy"
+work=$base
+if [ "$ram" = yes ]; then
+    image=/dev/shm/brimwell-delete-bench.img
+    work=$base/delete-ext4
+    mkdir -p "$work"
+    trap 'umount "$work" 2>/dev/null || true; rm -f "$image"' EXIT
+    truncate -s 4G "$image"
+    mkfs.ext4 -q -F -N $((files * 2 + flat + 10000)) "$image"
+    mount -o loop "$image" "$work"
+fi
+tree=$work/delete-tree
+rm -rf "$tree"
 
 now_ns() { date +%s%N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# make_source KIND COUNT DIR: builds the tree that every run copies, unless it is there already.
-make_source() {
-    [ -d "$3" ] && return 0
-    echo "building $3" >&2
-    rm -rf "$3.partial"
+# make_fresh KIND COUNT: builds the tree at $tree and writes it to disk.
+make_fresh() {
     if [ "$1" = realistic ]; then
-        python3 "$here/make_tree.py" "$3.partial" "$2" >&2
+        python3 "$here/make_tree.py" "$tree" "$2" >/dev/null
     else
-        python3 - "$3.partial" "$2" <<'EOF'
+        python3 - "$tree" "$2" <<'EOF'
 import os, sys
 folder, count = sys.argv[1], int(sys.argv[2])
 os.makedirs(folder)
@@ -65,64 +74,59 @@ for index in range(count):
     os.close(os.open(os.path.join(folder, "f%07d.tmp" % index), os.O_WRONLY | os.O_CREAT, 0o644))
 EOF
     fi
-    mv "$3.partial" "$3"
+    sync
 }
 
-# run_one TOOL SOURCE RESULTS: removes a fresh copy of SOURCE with TOOL and appends its time.
+# run_one TOOL KIND COUNT RESULTS: removes a fresh tree with TOOL and appends its time (microseconds),
+# and for the delete its peak memory.
 run_one() {
-    cp -a "$2" "$copy"
-    sync
+    make_fresh "$2" "$3"
     start=$(now_ns)
     if [ "$1" = rm ]; then
-        rm -rf "$copy"
+        rm -rf "$tree"
         end=$(now_ns)
     else
-        out=$("$bench" "$copy")
+        out=$("$bench" "$tree")
         end=$(now_ns)
-        echo "rss $(echo "$out" | sed -n 's/^peak_rss_kb: //p')" >>"$3"
+        echo "rss $(echo "$out" | sed -n 's/^peak_rss_kb: //p')" >>"$4"
     fi
-    if [ -e "$copy" ]; then
-        echo "$1 left $copy behind" >&2
+    if [ -e "$tree" ]; then
+        echo "$1 left $tree behind" >&2
         exit 1
     fi
-    echo "$1 $(( (end - start) / 1000 ))" >>"$3"
+    echo "$1 $(( (end - start) / 1000 ))" >>"$4"
 }
 
-# measure LABEL KIND COUNT: builds the source, runs the pairs and prints the label's result lines.
+# measure LABEL KIND COUNT: runs the pairs and prints the label's result lines.
 measure() {
-    source=$base/delete-$2-$3
-    make_source "$2" "$3" "$source"
     results=$(mktemp "$base/delete-results.XXXXXX")
     pair=0
     while [ "$pair" -lt "$pairs" ]; do
         if [ $((pair % 2)) -eq 0 ]; then
-            run_one rm "$source" "$results"
-            run_one brimwell "$source" "$results"
+            run_one rm "$2" "$3" "$results"
+            run_one brimwell "$2" "$3" "$results"
         else
-            run_one brimwell "$source" "$results"
-            run_one rm "$source" "$results"
+            run_one brimwell "$2" "$3" "$results"
+            run_one rm "$2" "$3" "$results"
         fi
         pair=$((pair + 1))
     done
     rm_ms=$(awk '$1 == "rm" { printf "%.1f\n", $2 / 1000 }' "$results" | median)
     own_ms=$(awk '$1 == "brimwell" { printf "%.1f\n", $2 / 1000 }' "$results" | median)
-    # The ratio of each pair (rm and the delete of the same pair ran next to each other), then the median.
+    # The ratio within each pair (its two runs were next to each other), then their median.
     ratios=$(awk '$1 == "rm" { r[++n] = $2 } $1 == "brimwell" { b[++m] = $2 }
                   END { for (i = 1; i <= n; i++) printf "%.3f\n", b[i] / r[i] }' "$results")
     ratio=$(echo "$ratios" | median)
     rss=$(awk '$1 == "rss" && $2 > max { max = $2 } END { print max + 0 }' "$results")
     rm -f "$results"
-    echo "$1: $3 files, pair ratios $(echo "$ratios" | tr '\n' ' ')load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+    echo "$1: $3 files, pair ratios: $(echo "$ratios" | tr '\n' ' ')load: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
     echo "${1}_rm_ms: $rm_ms"
     echo "${1}_brimwell_ms: $own_ms"
     echo "${1}_ratio_vs_rm: $ratio"
     echo "${1}_peak_rss_kb: $rss"
-    if [ "$keep" = no ]; then
-        rm -rf "$source"
-    fi
 }
 
-echo "pairs: $pairs, cores: $(nproc), load: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+echo "pairs: $pairs, file system: $(findmnt -n -o FSTYPE,OPTIONS -T "$work"), cores: $(nproc), load: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 if [ "$files" -gt 0 ]; then
     measure tree realistic "$files"
 fi

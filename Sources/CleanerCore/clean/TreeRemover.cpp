@@ -6,29 +6,59 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
-
+#include <utility>
 #include <vector>
 
 namespace {
+
+// Threads besides the caller's that remove parts of one item at the same time. Unlinking mostly waits
+// on the file system (freeing the inode and its blocks, on some disks discarding them), so a few removals
+// at once on different folders or different runs of files finish sooner; beyond four at once the file
+// system's own locks gain nothing more.
+constexpr int helperThreads = 3;
+// Folders one walk holds open: the walks of one removal, each with a descriptor of its subtree's parent
+// (and one for a subtree waiting for a thread), stay within `TreeRemover::maxOpenFolders` together.
+constexpr int openPerWalk = (TreeRemover::maxOpenFolders - 2 * helperThreads) / (helperThreads + 1);
+static_assert(openPerWalk >= 2, "a walk holds a folder and its child open");
+// A batch with at least twice this many files has them unlinked by several threads, in runs of this size.
+constexpr size_t filesPerRun = 256;
+// Finished subfolder tasks a folder keeps before it takes in what they made.
+constexpr size_t reapAfter = 64;
+// The size of one read of a listing: as much as glibc's own directory streams read at once.
+constexpr size_t listingReadSize = 32 * 1024;
 
 // One name of a folder's listing, as the listing gave it.
 struct Child
 {
     quint64 inode;
-    // Where the name starts in the walk's name buffer, counted from the first name of its folder's batch.
+    // Where the name starts in its folder's name buffer.
     quint32 nameOffset;
     // DT_DIR, DT_REG, DT_LNK, ..., or DT_UNKNOWN where the file system does not tell.
     quint8 type;
 };
 static_assert(sizeof(Child) == 16, "a listed name costs 16 bytes besides the name");
+
+// True for what the listing names as neither a folder nor unknown: it is unlinked without a look at it.
+bool isListedAsFile(quint8 type)
+{
+    return type != DT_DIR && type != DT_UNKNOWN;
+}
 
 // The open listing of one folder. On Linux it is the folder's descriptor, read with getdents64 into the
 // walk's one buffer; elsewhere a directory stream.
@@ -143,31 +173,6 @@ bool examineFolder(int fd, dev_t device, FolderIdentity& identity, bool& otherFi
     return true;
 }
 
-// One folder of the walk: what identifies it, its open listing (closed while the folder is closed to keep
-// the number of open descriptors bounded) and the batch of its children read from that listing.
-//
-// The batches of all folders on the stack lie one after another in the walk's child and name buffers,
-// the shallowest first: a folder reads a batch only while it is the deepest one, so the batch of the
-// deepest folder is always at the end, and a folder's batch ends where the next folder's begins.
-struct Folder
-{
-    FolderIdentity identity;
-    Listing listing;
-    // Where the folder's own name lies in the name buffer (in its parent's batch); unused for the item.
-    size_t nameAt = 0;
-    // Its batch: the children from `firstChild` on, their names from `firstName` on.
-    size_t firstChild = 0;
-    size_t firstName = 0;
-    size_t nextChild = 0;
-    // The open listing has been read to its end (or has failed).
-    bool listingEnded = false;
-    // Something below stays, so the folder itself cannot go.
-    bool incomplete = false;
-    // Children that stay; when the listing is read again after the folder was opened again, they are
-    // not tried a second time.
-    QSet<QByteArray> staying;
-};
-
 bool isDotOrDotDot(const char* name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -179,67 +184,306 @@ int openFolder(int parentFd, const char* name)
     return ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// The size of one read of a listing: as much as glibc's own directory streams read at once.
-constexpr size_t listingReadSize = 32 * 1024;
+struct Folder;
+
+// A part of a removal handed to the threads: a run of the files of a folder's batch, or a folder below
+// with everything in it.
+struct Task
+{
+    enum class Kind { files, subtree };
+    enum class State { queued, running, done };
+    Kind kind = Kind::files;
+    State state = State::queued;
+    // Files: the folder (open, and its batch unchanged, until the run is done) and the run of its batch.
+    Folder* folder = nullptr;
+    size_t begin = 0;
+    size_t end = 0;
+    // The files of the run that stayed: their index in the batch and the error.
+    std::vector<std::pair<size_t, int>> failures;
+    // Subtree: its place in the batch of its folder, a descriptor of that folder of its own, its name,
+    // its path relative to the removed item, and whether it went.
+    size_t child = 0;
+    int parentFd = -1;
+    QByteArray name;
+    QByteArray path;
+    bool removed = false;
+    // The task broke off (no memory left): something of it may stay.
+    bool broken = false;
+};
+
+// One folder of a walk: what identifies it, its open listing (closed while the folder is closed to keep
+// the number of open descriptors bounded), the batch of its children read from that listing, and the
+// parts of it handed to other threads.
+struct Folder
+{
+    FolderIdentity identity;
+    Listing listing;
+    // Where the folder's own name lies in its parent's names; unused for the first folder of a walk.
+    size_t nameAt = 0;
+    // The batch, in the order of the inodes; the walk takes `children` up to `walkEnd` itself (folders,
+    // and the files when they are not handed to runs), each name ended by a NUL in `names`.
+    std::vector<Child> children;
+    std::vector<char> names;
+    size_t nextChild = 0;
+    size_t walkEnd = 0;
+    // Files a run could not unlink because they may have become folders: the walk tries them itself.
+    std::vector<size_t> retries;
+    std::vector<std::unique_ptr<Task>> tasks;
+    // The open listing has been read to its end (or has failed).
+    bool listingEnded = false;
+    // Something below stays, so the folder itself cannot go.
+    bool incomplete = false;
+    // Children that stay; when the listing is read again after the folder was opened again, they are
+    // not tried a second time.
+    QSet<QByteArray> staying;
+
+    const char* nameOf(const Child& child) const { return names.data() + child.nameOffset; }
+};
+
+// What the walks of one removal share: the device it stays on, the first error, and the threads that
+// take the tasks the walks hand out. A walk waits for its own tasks before it leaves the folder they
+// belong to, so a task never outlives its folder.
+class Removal
+{
+public:
+    Removal(dev_t device, qsizetype namesRead, QByteArray* failedBelow)
+        : device(device), namesRead(namesRead), m_failedBelow(failedBelow)
+    {}
+    ~Removal()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    Removal(const Removal&) = delete;
+    Removal& operator=(const Removal&) = delete;
+
+    // The device of the removed item: no walk enters a folder of another one.
+    const dev_t device;
+    const qsizetype namesRead;
+
+    // Keeps the first error, except that a mount met later is named instead of an ordinary failure.
+    void note(int code, const QByteArray& where)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_firstError != 0 && (m_firstError == EXDEV || code != EXDEV))
+            return;
+        m_firstError = code;
+        if (m_failedBelow)
+            *m_failedBelow = where;
+    }
+    int firstError()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_firstError;
+    }
+
+    // The tree changed under a walk: every walk stops, nothing more is touched.
+    void stop() { m_stopped.store(true, std::memory_order_relaxed); }
+    bool stopped() const { return m_stopped.load(std::memory_order_relaxed); }
+
+    // Whether there are threads to take runs of files.
+    bool hasHelpers()
+    {
+        std::lock_guard lock(m_mutex);
+        startLocked();
+        return !m_threads.empty();
+    }
+    // Whether a thread is free to take a task at once.
+    bool someoneFree()
+    {
+        std::lock_guard lock(m_mutex);
+        startLocked();
+        return freeLocked();
+    }
+    // Hands `task` to the threads when one of them is free to take it at once; false when none is.
+    bool offer(Task* task)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!freeLocked())
+                return false;
+            m_queue.push_back(task);
+        }
+        m_wake.notify_one();
+        return true;
+    }
+    // Hands `task` to the threads, to be taken when one is free.
+    void queue(Task* task)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back(task);
+        }
+        m_wake.notify_one();
+    }
+    // Takes `task` back when no thread has begun it: the caller then does it itself.
+    bool takeBack(Task* task)
+    {
+        std::lock_guard lock(m_mutex);
+        if (task->state != Task::State::queued)
+            return false;
+        m_queue.erase(std::find(m_queue.begin(), m_queue.end(), task));
+        task->state = Task::State::running;
+        return true;
+    }
+    // A task taken back has been done.
+    void finished(Task* task)
+    {
+        std::lock_guard lock(m_mutex);
+        task->state = Task::State::done;
+    }
+    bool isDone(Task* task)
+    {
+        std::lock_guard lock(m_mutex);
+        return task->state == Task::State::done;
+    }
+    void wait(Task* task)
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [task] { return task->state == Task::State::done; });
+    }
+
+private:
+    bool freeLocked() const { return qsizetype(m_threads.size()) - m_busy - qsizetype(m_queue.size()) > 0; }
+    void startLocked()
+    {
+        if (m_started)
+            return;
+        m_started = true;
+        const int cores = int(std::thread::hardware_concurrency());
+        const int count = cores <= 0 ? helperThreads : std::min(helperThreads, cores - 1);
+        for (int index = 0; index < count; ++index) {
+            try {
+                m_threads.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break; // Fewer threads, or none: the walks do the rest themselves.
+            }
+        }
+    }
+
+    void work();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::deque<Task*> m_queue;
+    std::vector<std::thread> m_threads;
+    qsizetype m_busy = 0;
+    bool m_started = false;
+    bool m_stopping = false;
+    std::atomic<bool> m_stopped{false};
+    int m_firstError = 0;
+    QByteArray* m_failedBelow;
+};
 
 class Walk
 {
 public:
-    Walk(QByteArray* failedBelow, qsizetype namesRead)
-        : m_failedBelow(failedBelow), m_namesRead(namesRead), m_readBuffer(listingReadSize)
+    // A walk of `removal` below the path `prefix` (relative to the removed item).
+    Walk(Removal& removal, QByteArray prefix)
+        : m_removal(removal), m_prefix(std::move(prefix)), m_readBuffer(listingReadSize)
     {}
     ~Walk()
     {
+        abandon();
         for (Folder& folder : m_stack)
             folder.listing.close();
     }
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
 
-    int run(int parentFd, const QByteArray& name)
+    // Removes everything in the open folder `fd` (identified as `identity`), the first folder of the
+    // walk; true when it is empty then and may go.
+    bool emptyItem(int fd, const FolderIdentity& identity)
     {
-        struct stat status;
-        if (::fstatat(parentFd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno;
-        if (!S_ISDIR(status.st_mode))
-            return ::unlinkat(parentFd, name.constData(), 0) == 0 ? 0 : errno;
+        if (!push(0, fd, identity)) {
+            m_removal.note(errno, m_prefix);
+            return false;
+        }
+        walk();
+        if (m_removal.stopped())
+            return false;
+        Folder& item = m_stack.back();
+        item.listing.close();
+        return !item.incomplete;
+    }
+
+    // Removes the folder `name` of the folder `parentFd` with everything in it (or, when it is no folder
+    // any more, unlinks it); true when it went.
+    bool removeSubtree(int parentFd, const QByteArray& name)
+    {
         const int fd = openFolder(parentFd, name.constData());
-        if (fd < 0)
-            return errno;
-        // A folder that another file system is mounted on is never emptied, not even as the item itself.
-        struct stat parentStatus;
+        if (fd < 0) {
+            const int code = errno;
+            if (code == ENOENT)
+                return true;
+            if ((code == ENOTDIR || code == ELOOP) &&
+                (::unlinkat(parentFd, name.constData(), 0) == 0 || errno == ENOENT))
+                return true;
+            m_removal.note(code == ENOTDIR || code == ELOOP ? errno : code, m_prefix);
+            return false;
+        }
         FolderIdentity identity;
         bool otherFileSystem = false;
-        if (::fstat(parentFd, &parentStatus) != 0 ||
-            !examineFolder(fd, parentStatus.st_dev, identity, otherFileSystem)) {
-            const int code = errno;
+        if (!examineFolder(fd, m_removal.device, identity, otherFileSystem) || otherFileSystem) {
+            const int code = otherFileSystem ? EXDEV : errno;
             ::close(fd);
-            return code;
+            m_removal.note(code, m_prefix);
+            return false;
         }
-        if (otherFileSystem) {
-            ::close(fd);
-            return EXDEV;
+        if (!emptyItem(fd, identity))
+            return false;
+        if (::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
+            m_removal.note(errno, m_prefix);
+            return false;
         }
-        m_device = dev_t(identity.device);
-        if (!push(0, fd, identity))
-            return errno;
-        walk();
-        if (m_aborted)
-            return m_firstError;
-        Folder& entry = m_stack.back();
-        entry.listing.close();
-        if (!entry.incomplete && ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) != 0)
-            note(errno, {});
-        return m_firstError;
+        return true;
+    }
+
+    // Unlinks the run of files of `task`.
+    static void unlinkRun(Task& task)
+    {
+        const Folder& folder = *task.folder;
+        const int fd = folder.listing.fd();
+        for (size_t index = task.begin; index < task.end; ++index) {
+            if (::unlinkat(fd, folder.nameOf(folder.children[index]), 0) != 0 && errno != ENOENT)
+                task.failures.emplace_back(index, errno);
+        }
     }
 
 private:
-    const char* nameAt(size_t offset) const { return m_names.data() + offset; }
+    // The name of the folder at `index` of the stack (not the first).
+    const char* folderName(size_t index) const
+    {
+        return m_stack[index - 1].names.data() + m_stack[index].nameAt;
+    }
+
     int deepestFd() const { return m_stack.back().listing.fd(); }
 
-    // Takes the open folder `fd` (identified as `identity`, its name at `nameOffset` of the name buffer)
-    // as the deepest one; closes `fd` on failure.
-    bool push(size_t nameOffset, int fd, const FolderIdentity& identity)
+    // The path of `child` of the deepest folder (or of the deepest folder) relative to the removed item.
+    QByteArray relativePath(const char* child) const
+    {
+        QByteArray path = m_prefix;
+        const auto append = [&path](const char* name) {
+            if (!path.isEmpty())
+                path += '/';
+            path += name;
+        };
+        for (size_t index = 1; index < m_stack.size(); ++index)
+            append(folderName(index));
+        if (child)
+            append(child);
+        return path;
+    }
+
+    // Takes the open folder `fd` (identified as `identity`, its name at `nameAt` of the deepest folder's
+    // names) as the deepest one; closes `fd` on failure.
+    bool push(size_t nameAt, int fd, const FolderIdentity& identity)
     {
         Listing listing;
         if (!listing.open(fd))
@@ -247,110 +491,139 @@ private:
         Folder& folder = m_stack.emplace_back();
         folder.identity = identity;
         folder.listing = listing;
-        folder.nameAt = nameOffset;
-        folder.firstChild = folder.nextChild = m_children.size();
-        folder.firstName = m_names.size();
+        folder.nameAt = nameAt;
         // Only the deepest folders stay open: the walk needs the shallower ones again only on its way up.
-        if (qsizetype(m_stack.size()) - m_firstOpen > TreeRemover::maxOpenFolders) {
-            m_stack[m_firstOpen].listing.close();
+        if (qsizetype(m_stack.size()) - m_firstOpen > openPerWalk) {
+            Folder& shallow = m_stack[size_t(m_firstOpen)];
+            finishRuns(shallow);
+            shallow.listing.close();
             ++m_firstOpen;
         }
         return true;
     }
 
     // Reads the next batch of the deepest folder's listing, in place of its last one, and orders it by
-    // inode. A batch ends after the read that reaches `m_namesRead` names.
+    // inode. A batch ends after the read that reaches `namesRead` names. When it holds many files, they
+    // are handed to runs, and the walk takes only the rest.
     void readBatch()
     {
         Folder& folder = m_stack.back();
-        m_children.resize(folder.firstChild);
-        m_names.resize(folder.firstName);
-        folder.nextChild = folder.firstChild;
-        const auto take = [this, &folder](const char* name, quint64 inode, quint8 type) {
+        folder.children.clear();
+        folder.names.clear();
+        folder.nextChild = 0;
+        const auto take = [&folder](const char* name, quint64 inode, quint8 type) {
             if (isDotOrDotDot(name) ||
                 (!folder.staying.isEmpty() && folder.staying.contains(QByteArray(name))))
                 return;
-            m_children.push_back(Child{inode, quint32(m_names.size() - folder.firstName), type});
-            m_names.insert(m_names.end(), name, name + std::strlen(name) + 1);
+            folder.children.push_back(Child{inode, quint32(folder.names.size()), type});
+            folder.names.insert(folder.names.end(), name, name + std::strlen(name) + 1);
         };
-        while (qsizetype(m_children.size() - folder.firstChild) < m_namesRead) {
+        while (qsizetype(folder.children.size()) < m_removal.namesRead) {
             const qsizetype read = folder.listing.read(m_readBuffer, take);
-            if (read > 0)
-                continue;
-            if (read < 0 && errno == EINTR)
+            if (read > 0 || (read < 0 && errno == EINTR))
                 continue;
             if (read < 0) {
-                note(errno, relativePath(nullptr));
+                m_removal.note(errno, relativePath(nullptr));
                 folder.incomplete = true;
             }
             folder.listingEnded = true;
             break;
         }
-        std::sort(m_children.begin() + qsizetype(folder.firstChild), m_children.end(),
-                  [](const Child& left, const Child& right) { return left.inode < right.inode; });
-    }
-
-    // The path of `child` (or of the deepest folder) relative to the removed item.
-    QByteArray relativePath(const char* child) const
-    {
-        QByteArray path;
-        for (size_t index = 1; index < m_stack.size(); ++index) {
-            path += nameAt(m_stack[index].nameAt);
-            path += '/';
+        const size_t files =
+            size_t(std::count_if(folder.children.begin(), folder.children.end(),
+                                 [](const Child& child) { return isListedAsFile(child.type); }));
+        const bool runs = files >= 2 * filesPerRun && m_removal.hasHelpers();
+        // With runs, the walk's own children (folders, and names of unknown kind) come first. Sorted in
+        // place: a copy of a large batch would cost as much again.
+        std::sort(folder.children.begin(), folder.children.end(),
+                  [runs](const Child& left, const Child& right) {
+                      if (runs && isListedAsFile(left.type) != isListedAsFile(right.type))
+                          return isListedAsFile(right.type);
+                      return left.inode < right.inode;
+                  });
+        folder.walkEnd = runs ? folder.children.size() - files : folder.children.size();
+        for (size_t begin = folder.walkEnd; begin < folder.children.size(); begin += filesPerRun) {
+            auto task = std::make_unique<Task>();
+            task->folder = &folder;
+            task->begin = begin;
+            task->end = std::min(folder.children.size(), begin + filesPerRun);
+            m_removal.queue(task.get());
+            folder.tasks.push_back(std::move(task));
         }
-        if (child)
-            path += child;
-        else if (!path.isEmpty())
-            path.chop(1);
-        return path;
-    }
-
-    // Keeps the first error, except that a mount met later is named instead of an ordinary failure.
-    void note(int code, const QByteArray& where)
-    {
-        if (m_firstError != 0 && (m_firstError == EXDEV || code != EXDEV))
-            return;
-        m_firstError = code;
-        if (m_failedBelow)
-            *m_failedBelow = where;
     }
 
     // A child of the deepest folder stays.
     void childStays(const char* child, int code)
     {
-        note(code, relativePath(child));
+        m_removal.note(code, relativePath(child));
         Folder& folder = m_stack.back();
         folder.staying.insert(QByteArray(child));
         folder.incomplete = true;
     }
 
-    // Removes the child of the deepest folder that the listing gave as `child`.
-    void removeChild(const Child& child, size_t nameOffset)
+    // Removes the child `index` of the deepest folder's batch as the listing gave it.
+    void removeChild(size_t index)
     {
+        const Child& child = m_stack.back().children[index];
         if (child.type == DT_DIR) {
-            enterFolder(nameOffset, true);
+            if (!handOff(index))
+                enterFolder(index, true);
         } else if (child.type != DT_UNKNOWN) {
             // A file, a link or another kind of item: unlinking it needs no look at it first.
-            unlinkChild(nameOffset, true);
+            unlinkChild(index, true);
         } else {
+            const char* name = m_stack.back().nameOf(child);
             struct stat status;
-            if (::fstatat(deepestFd(), nameAt(nameOffset), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (::fstatat(deepestFd(), name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno != ENOENT)
-                    childStays(nameAt(nameOffset), errno);
+                    childStays(name, errno);
             } else if (S_ISDIR(status.st_mode)) {
-                enterFolder(nameOffset, false);
+                enterFolder(index, false);
             } else {
-                unlinkChild(nameOffset, false);
+                unlinkChild(index, false);
             }
         }
     }
 
-    // Unlinks the child `nameOffset` of the deepest folder, which is no folder; when it was listed so
+    // Hands the folder `index` of the deepest folder's batch to a thread that is free; false when none
+    // is.
+    bool handOff(size_t index)
+    {
+        if (!m_removal.someoneFree())
+            return false;
+        Folder& folder = m_stack.back();
+        // A folder of many subfolders keeps only the tasks still under way.
+        if (folder.tasks.size() >= reapAfter) {
+            std::erase_if(folder.tasks, [this, &folder](const std::unique_ptr<Task>& task) {
+                if (task->kind != Task::Kind::subtree || !m_removal.isDone(task.get()))
+                    return false;
+                takeIn(folder, *task);
+                return true;
+            });
+        }
+        const int parentFd = ::fcntl(deepestFd(), F_DUPFD_CLOEXEC, 0);
+        if (parentFd < 0)
+            return false;
+        auto task = std::make_unique<Task>();
+        task->kind = Task::Kind::subtree;
+        task->child = index;
+        task->parentFd = parentFd;
+        task->name = QByteArray(folder.nameOf(folder.children[index]));
+        task->path = relativePath(task->name.constData());
+        if (!m_removal.offer(task.get())) {
+            ::close(parentFd);
+            return false;
+        }
+        folder.tasks.push_back(std::move(task));
+        return true;
+    }
+
+    // Unlinks the child `index` of the deepest folder's batch, which is no folder; when it was listed so
     // and has become a folder since, it is removed as one.
-    void unlinkChild(size_t nameOffset, bool asListed)
+    void unlinkChild(size_t index, bool asListed)
     {
         const int folderFd = deepestFd();
-        const char* name = nameAt(nameOffset);
+        const char* name = m_stack.back().nameOf(m_stack.back().children[index]);
         if (::unlinkat(folderFd, name, 0) == 0)
             return;
         const int code = errno;
@@ -360,26 +633,27 @@ private:
         if (asListed && (code == EISDIR || code == EPERM)) {
             struct stat status;
             if (::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode)) {
-                enterFolder(nameOffset, false);
+                enterFolder(index, false);
                 return;
             }
         }
         childStays(name, code);
     }
 
-    // Opens the child `nameOffset` of the deepest folder, a folder, and makes it the deepest one once it
-    // is known to lie on the removed item's file system; when it was listed as a folder and is none any
-    // more (a file or a link in its place), it is unlinked instead.
-    void enterFolder(size_t nameOffset, bool asListed)
+    // Opens the child `index` of the deepest folder's batch, a folder, and makes it the deepest one once
+    // it is known to lie on the removed item's file system; when it was listed as a folder and is none
+    // any more (a file or a link in its place), it is unlinked instead.
+    void enterFolder(size_t index, bool asListed)
     {
-        const char* name = nameAt(nameOffset);
+        const Child& child = m_stack.back().children[index];
+        const char* name = m_stack.back().nameOf(child);
         const int fd = openFolder(deepestFd(), name);
         if (fd < 0) {
             const int code = errno;
             if (code == ENOENT)
                 return;
             if (asListed && (code == ENOTDIR || code == ELOOP)) {
-                unlinkChild(nameOffset, false);
+                unlinkChild(index, false);
                 return;
             }
             childStays(name, code);
@@ -387,7 +661,7 @@ private:
         }
         FolderIdentity identity;
         bool otherFileSystem = false;
-        if (!examineFolder(fd, m_device, identity, otherFileSystem)) {
+        if (!examineFolder(fd, m_removal.device, identity, otherFileSystem)) {
             const int code = errno;
             ::close(fd);
             childStays(name, code);
@@ -399,8 +673,85 @@ private:
             childStays(name, EXDEV);
             return;
         }
-        if (!push(nameOffset, fd, identity))
+        if (!push(child.nameOffset, fd, identity))
             childStays(name, errno);
+    }
+
+    // Makes sure no run of files of `folder` is under way any more: the runs no thread has begun are done
+    // here.
+    void finishRuns(Folder& folder)
+    {
+        for (const std::unique_ptr<Task>& task : folder.tasks) {
+            if (task->kind != Task::Kind::files)
+                continue;
+            if (m_removal.takeBack(task.get())) {
+                unlinkRun(*task);
+                m_removal.finished(task.get());
+            } else {
+                m_removal.wait(task.get());
+            }
+        }
+    }
+
+    // Settles the tasks of the deepest folder: a folder no thread has begun is taken back and entered
+    // (false: the walk goes on below it), the rest is waited for and what stayed is taken in.
+    bool settleTasks()
+    {
+        Folder& folder = m_stack.back();
+        finishRuns(folder);
+        for (auto task = folder.tasks.begin(); task != folder.tasks.end(); ++task) {
+            if ((*task)->kind == Task::Kind::subtree && m_removal.takeBack(task->get())) {
+                ::close((*task)->parentFd);
+                const size_t index = (*task)->child;
+                folder.tasks.erase(task);
+                enterFolder(index, true);
+                return false;
+            }
+        }
+        for (const std::unique_ptr<Task>& task : folder.tasks) {
+            m_removal.wait(task.get());
+            if (task->kind == Task::Kind::subtree) {
+                takeIn(folder, *task);
+                continue;
+            }
+            if (task->broken) {
+                m_removal.note(ENOMEM, relativePath(nullptr));
+                folder.incomplete = true;
+            }
+            for (const auto& [index, code] : task->failures) {
+                if (code == EISDIR || code == EPERM)
+                    folder.retries.push_back(index);
+                else
+                    childStays(folder.nameOf(folder.children[index]), code);
+            }
+        }
+        folder.tasks.clear();
+        return true;
+    }
+
+    // What a thread made of the subtree `task` of `folder`.
+    static void takeIn(Folder& folder, const Task& task)
+    {
+        if (!task.removed) {
+            folder.staying.insert(task.name);
+            folder.incomplete = true;
+        }
+    }
+
+    // The walk stops: no task of its folders is left under way, none is begun any more.
+    void abandon()
+    {
+        for (Folder& folder : m_stack) {
+            for (const std::unique_ptr<Task>& task : folder.tasks) {
+                if (m_removal.takeBack(task.get())) {
+                    if (task->kind == Task::Kind::subtree)
+                        ::close(task->parentFd);
+                } else {
+                    m_removal.wait(task.get());
+                }
+            }
+            folder.tasks.clear();
+        }
     }
 
     // Opens the folder above the deepest one again, through the deepest one's "..", and keeps it only
@@ -411,19 +762,19 @@ private:
         Folder& parent = m_stack[m_stack.size() - 2];
         const int fd = openFolder(child.listing.fd(), "..");
         if (fd < 0) {
-            note(errno, relativePath(nullptr));
+            m_removal.note(errno, relativePath(nullptr));
             return false;
         }
         if (FolderIdentity::ofOpenFolder(fd) != parent.identity) {
             ::close(fd);
             // The tree was moved while it was being removed: nothing more is touched.
-            note(ESTALE, relativePath(nullptr));
+            m_removal.note(ESTALE, relativePath(nullptr));
             return false;
         }
         // A listing opened again is read from its beginning: what was removed is gone from it, and what
         // stays is skipped.
         if (!parent.listing.open(fd)) {
-            note(errno, relativePath(nullptr));
+            m_removal.note(errno, relativePath(nullptr));
             return false;
         }
         m_firstOpen = qsizetype(m_stack.size()) - 2;
@@ -437,18 +788,16 @@ private:
             return false;
         Folder& child = m_stack.back();
         child.listing.close();
-        const size_t name = child.nameAt;
+        const size_t nameAt = child.nameAt;
         const bool incomplete = child.incomplete;
-        // Its name lies in its parent's batch, before its own, which is released.
-        m_children.resize(child.firstChild);
-        m_names.resize(child.firstName);
         m_stack.pop_back();
         Folder& parent = m_stack.back();
+        const char* name = parent.names.data() + nameAt;
         if (incomplete) {
-            parent.staying.insert(QByteArray(nameAt(name)));
+            parent.staying.insert(QByteArray(name));
             parent.incomplete = true;
-        } else if (::unlinkat(parent.listing.fd(), nameAt(name), AT_REMOVEDIR) != 0 && errno != ENOENT) {
-            childStays(nameAt(name), errno);
+        } else if (::unlinkat(parent.listing.fd(), name, AT_REMOVEDIR) != 0 && errno != ENOENT) {
+            childStays(name, errno);
         }
         return true;
     }
@@ -456,41 +805,74 @@ private:
     void walk()
     {
         while (!m_stack.empty()) {
-            Folder& folder = m_stack.back();
-            if (folder.nextChild == m_children.size()) {
-                if (!folder.listingEnded) {
-                    readBatch();
-                    continue;
-                }
-                if (m_stack.size() == 1)
-                    return;
-                if (!leaveFolder()) {
-                    m_aborted = true;
-                    return;
-                }
-                continue;
+            if (m_removal.stopped()) {
+                abandon();
+                return;
             }
-            const Child child = m_children[folder.nextChild++];
-            removeChild(child, folder.firstName + child.nameOffset);
+            Folder& folder = m_stack.back();
+            if (folder.nextChild < folder.walkEnd) {
+                removeChild(folder.nextChild++);
+            } else if (!folder.tasks.empty()) {
+                settleTasks();
+            } else if (!folder.retries.empty()) {
+                const size_t index = folder.retries.back();
+                folder.retries.pop_back();
+                unlinkChild(index, true);
+            } else if (!folder.listingEnded) {
+                readBatch();
+            } else if (m_stack.size() == 1) {
+                return;
+            } else if (!leaveFolder()) {
+                m_removal.stop();
+                abandon();
+                return;
+            }
         }
     }
 
-    QByteArray* m_failedBelow;
-    const qsizetype m_namesRead;
-    // The device of the removed item: the walk never enters a folder of another one.
-    dev_t m_device = 0;
-    std::vector<Folder> m_stack;
-    // The listed children of the folders on the stack and their names (each ended by a NUL), batch
-    // after batch.
-    std::vector<Child> m_children;
-    std::vector<char> m_names;
+    Removal& m_removal;
+    const QByteArray m_prefix;
+    // A deque keeps every folder where it is while the stack grows and shrinks: runs of files refer to
+    // their folder from other threads.
+    std::deque<Folder> m_stack;
     // Where a listing is read into.
     std::vector<char> m_readBuffer;
     // The shallowest folder of the stack whose listing is open; all deeper ones are open too.
     qsizetype m_firstOpen = 0;
-    int m_firstError = 0;
-    bool m_aborted = false;
 };
+
+void Removal::work()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        if (m_queue.empty())
+            return;
+        Task* task = m_queue.front();
+        m_queue.pop_front();
+        task->state = Task::State::running;
+        ++m_busy;
+        lock.unlock();
+        // Once the removal stops, nothing more is touched.
+        try {
+            if (stopped())
+                task->broken = true;
+            else if (task->kind == Task::Kind::files)
+                Walk::unlinkRun(*task);
+            else
+                task->removed = Walk(*this, task->path).removeSubtree(task->parentFd, task->name);
+        } catch (const std::bad_alloc&) {
+            task->broken = true;
+            note(ENOMEM, task->path);
+        }
+        if (task->kind == Task::Kind::subtree)
+            ::close(task->parentFd);
+        lock.lock();
+        task->state = Task::State::done;
+        --m_busy;
+        m_done.notify_all();
+    }
+}
 
 } // namespace
 
@@ -502,8 +884,33 @@ int remove(int folderFd, const QByteArray& name, QByteArray* failedBelow, qsizet
         failedBelow->clear();
     if (name.isEmpty())
         return ENOENT;
-    Walk walk(failedBelow, std::clamp(namesRead, qsizetype(1), namesPerRead));
-    return walk.run(folderFd, name);
+    struct stat status;
+    if (::fstatat(folderFd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (!S_ISDIR(status.st_mode))
+        return ::unlinkat(folderFd, name.constData(), 0) == 0 ? 0 : errno;
+    const int fd = openFolder(folderFd, name.constData());
+    if (fd < 0)
+        return errno;
+    // A folder that another file system is mounted on is never emptied, not even as the item itself.
+    struct stat parentStatus;
+    FolderIdentity identity;
+    bool otherFileSystem = false;
+    if (::fstat(folderFd, &parentStatus) != 0 ||
+        !examineFolder(fd, parentStatus.st_dev, identity, otherFileSystem)) {
+        const int code = errno;
+        ::close(fd);
+        return code;
+    }
+    if (otherFileSystem) {
+        ::close(fd);
+        return EXDEV;
+    }
+    Removal removal(dev_t(identity.device), std::clamp(namesRead, qsizetype(1), namesPerRead), failedBelow);
+    Walk walk(removal, {});
+    if (walk.emptyItem(fd, identity) && ::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) != 0)
+        removal.note(errno, {});
+    return removal.firstError();
 }
 
 } // namespace TreeRemover

@@ -138,26 +138,33 @@ private slots:
     }
 
     // An item changes its kind after its folder was listed and before the walk reaches it: a file becomes
-    // a folder (it is removed as a folder), a folder becomes a file, or a folder becomes a link to a folder
-    // outside (the link goes, the folder it points to stays whole). The change exchanges the item with one
-    // outside the tree as soon as the first name of its folder is removed; only items the walk reaches
-    // after half of the other names (by inode, the walk's order) are changed, so the walk is never busy
-    // with one while it changes.
+    // a folder (a run of files leaves it to the walk, which removes it as a folder), a folder becomes a
+    // file, or a folder becomes a link to a folder outside (the link goes, the folder it points to stays
+    // whole). The change exchanges the item with one outside the tree as soon as the first name of its
+    // folder is removed; an item already gone by then stays unchanged. The walk takes a folder's children
+    // in the order of their inodes, so of the folders only those that come after three quarters of the
+    // other names are changed: the walk is never inside one while it changes. A file changes at once or
+    // not at all for the run that unlinks it.
     void itemChangesKindAfterListing_data()
     {
         QTest::addColumn<QString>("listedAs");
         QTest::addColumn<QString>("becomes");
-        QTest::newRow("file becomes a folder") << "file"
-                                               << "folder";
+        QTest::addColumn<QString>("others");
+        QTest::newRow("file becomes a folder, in a run of files") << "file"
+                                                                  << "folder"
+                                                                  << "files";
         QTest::newRow("folder becomes a file") << "folder"
-                                               << "file";
+                                               << "file"
+                                               << "folders";
         QTest::newRow("folder becomes a link to an outside folder") << "folder"
-                                                                    << "link";
+                                                                    << "link"
+                                                                    << "folders";
     }
     void itemChangesKindAfterListing()
     {
         QFETCH(QString, listedAs);
         QFETCH(QString, becomes);
+        QFETCH(QString, others);
         TestSupport::TemporaryHome home;
         const QString outside = home.filePath("outside");
         TestSupport::writeFile(outside + "/precious.txt", "keep me");
@@ -165,17 +172,27 @@ private slots:
         QVERIFY(QDir().mkpath(swaps));
         const QString top = home.filePath("cache");
         QVERIFY(QDir().mkpath(top));
-        constexpr int others = 30000;
-        QVERIFY(makeFiles(top, others, 8));
+        // Enough other names that the walk is still busy with them when the items change: files, which
+        // go to runs, or folders of a few files each, which the walk and the threads it hands them to
+        // take in their turn.
+        if (others == "files") {
+            QVERIFY(makeFiles(top, 30000, 8));
+        } else {
+            for (int index = 0; index < 3000; ++index) {
+                const QString folder = top + "/o" + QString::number(index);
+                QVERIFY(QDir().mkpath(folder));
+                QVERIFY(makeFiles(folder, 6, 8));
+            }
+        }
         std::vector<ino_t> otherInodes;
-        for (const QString& name : QDir(top).entryList(QDir::Files)) {
+        for (const QString& name : QDir(top).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
             struct stat status;
             QVERIFY(::lstat(QFile::encodeName(top + "/" + name).constData(), &status) == 0);
             otherInodes.push_back(status.st_ino);
         }
-        QCOMPARE(int(otherInodes.size()), others);
-        std::nth_element(otherInodes.begin(), otherInodes.begin() + others / 2, otherInodes.end());
-        const ino_t halfway = otherInodes[others / 2];
+        const size_t quarter = otherInodes.size() * 3 / 4;
+        std::nth_element(otherInodes.begin(), otherInodes.begin() + qsizetype(quarter), otherInodes.end());
+        const ino_t late = otherInodes[quarter];
 
         QList<QByteArray> items;
         QList<QByteArray> replacements;
@@ -194,7 +211,7 @@ private slots:
                 QVERIFY(QFile::link(outside, replacement));
             struct stat status;
             QVERIFY(::lstat(QFile::encodeName(item).constData(), &status) == 0);
-            if (status.st_ino > halfway) {
+            if (listedAs == "file" || status.st_ino > late) {
                 items.append(QFile::encodeName(item));
                 replacements.append(QFile::encodeName(replacement));
             }
