@@ -3,6 +3,7 @@
 //
 //   brimwell_delete_bench [--names-per-read N] PATH
 //
+// --names-per-read N: the names of one folder read at once (TreeRemover::namesPerRead unless given).
 // Prints "ms: X" (the call alone) and "peak_rss_kb: X"; exits with 1, naming what stayed, when anything
 // could not be removed.
 

@@ -29,8 +29,8 @@ namespace {
 
 // Threads besides the caller's that remove parts of one item at the same time. Unlinking mostly waits
 // on the file system (freeing the inode and its blocks, on some disks discarding them), so a few removals
-// at once on different folders or different runs of files finish sooner; beyond four at once the file
-// system's own locks gain nothing more.
+// at once on different folders or different runs of files finish sooner; four at once took most of what
+// more threads gained in the delete benchmark (bench/README.md), and keep a clean to a few cores.
 constexpr int helperThreads = 3;
 // Folders one walk holds open: the walks of one removal, each with a descriptor of its subtree's parent
 // (and one for a subtree waiting for a thread), stay within `TreeRemover::maxOpenFolders` together.
